@@ -1,0 +1,5 @@
+#include "PluginProcessor.h"
+
+void VelmoraAudioProcessor::syncTovrakEngineFromPad()
+{
+}

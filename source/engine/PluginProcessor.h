@@ -1,0 +1,137 @@
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <vector>
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_dsp/juce_dsp.h>
+
+#include "PadVoice.h"
+#include "ParameterIDs.h"
+#include "PresetData.h"
+
+template <typename Tag>
+struct VelmoraTestAccess;
+
+class VelmoraAudioProcessor : public juce::AudioProcessor
+{
+public:
+    using PresetData = VelmoraPresetData;
+    using PadVoice = VelmoraPadVoice;
+
+    static constexpr int numVoices = 16;
+
+    VelmoraAudioProcessor();
+    ~VelmoraAudioProcessor() override;
+
+    const juce::String getName() const override;
+    void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
+    void releaseResources() override;
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages) override;
+    using juce::AudioProcessor::processBlock;
+    double getTailLengthSeconds() const override;
+    bool acceptsMidi() const override;
+    bool producesMidi() const override;
+    bool isMidiEffect() const override;
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override;
+    int getNumPrograms() override;
+    int getCurrentProgram() override;
+    void setCurrentProgram (int index) override;
+    const juce::String getProgramName (int index) override;
+    void changeProgramName (int index, const juce::String& newName) override;
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+
+    //==============================================================================
+    // Parameters
+    static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
+    void setFloatParameter (const juce::String& parameterID, float value);
+    void setBoolParameter (const juce::String& parameterID, bool on);
+    float getFloatParameter (const juce::String& parameterID, float fallback) const;
+    bool getBoolParameter (const juce::String& parameterID, bool fallback) const;
+
+    juce::AudioProcessorValueTreeState& getParameterTree() noexcept { return parameterTree; }
+
+    //==============================================================================
+    // Presets: applying, generator, factory bank and browser lists
+
+    //==============================================================================
+    // Presets: inspire and evolve, favourites, host state
+
+    //==============================================================================
+    // Presets: XML form and user preset files
+
+private:
+    template <typename Tag>
+    friend struct VelmoraTestAccess;
+
+    // Lock-free reads of the parameters for the audio thread; a missing
+    // parameter yields the fallback.
+    float readParameter (ParameterIDs::Index index, float fallback) const noexcept;
+    bool readSwitch (ParameterIDs::Index index, bool fallback) const noexcept;
+
+    //==============================================================================
+    // Voices, MIDI and engine sync
+    void handleMidi (const juce::MidiBuffer& midiMessages);
+    void panicPadVoices();
+    void syncTovrakEngineFromPad();
+
+    //==============================================================================
+    // Sound sources
+
+    //==============================================================================
+    // Render path
+    void renderPadVoices (juce::AudioBuffer<float>& buffer);
+
+    //==============================================================================
+    // Effect chain
+    void processPadEffects (juce::AudioBuffer<float>& buffer);
+
+    //==============================================================================
+    // Presets (private part)
+
+    //==============================================================================
+    juce::AudioProcessorValueTreeState parameterTree;
+    int presetNameCounter = 1;
+    int currentFactoryPresetIndex = -1;
+    bool currentPresetIsFactory = true;
+    juce::String currentPresetName { "Ethereal Horizons" };
+    juce::String currentPresetCategory { "All Pads" };
+    double currentSampleRate = 44100.0;
+    PresetData currentPadPreset;
+    mutable std::vector<PresetData> factoryPresets;
+    std::vector<PresetData> userPresets;
+    juce::StringArray presetFavourites;
+    std::array<PadVoice, numVoices> padVoices;
+    juce::Random engineRandom;
+    float smoothedGain = 0.78f;
+    juce::dsp::Chorus<float> chorusEffect;
+    juce::dsp::DelayLine<float, juce::dsp::DelayLineInterpolationTypes::Linear> delayLineLeft { 192000 };
+    juce::dsp::DelayLine<float, juce::dsp::DelayLineInterpolationTypes::Linear> delayLineRight { 192000 };
+    juce::dsp::StateVariableTPTFilter<float> noiseFilter;
+    juce::Reverb reverbEffect;
+    juce::Reverb::Parameters reverbParameters;
+    juce::AudioBuffer<float> effectsScratch;
+    double lfo1Phase = 0.0, lfo2Phase = 0.0;
+    double slowPhaseB = 0.0, slowPhaseA = 0.0;
+    double sparklePhase = 0.0, sparklePhaseInc = 0.0;
+    float sparkleAmp = 0.0f, sparklePan = 0.0f;
+    int sparkleCountdown = 0;
+    juce::uint32 noiseState = 0x2468ace1u;
+    juce::uint32 sparkleRng = 0x13579bdfu;
+    float pinkB0 = 0.0f, pinkB1 = 0.0f, pinkB2 = 0.0f;
+
+    // Looked up once so the audio thread never searches the tree by name.
+    std::array<std::atomic<float>*, ParameterIDs::count> parameterValues {};
+
+    //==============================================================================
+    // Engine state (voices, sources, render, effects)
+
+    //==============================================================================
+    // Preset state
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VelmoraAudioProcessor)
+};

@@ -1,0 +1,58 @@
+#include "HostHarness.h"
+
+#include <gtest/gtest.h>
+
+namespace velmora::host
+{
+    juce::String bundlePath()
+    {
+        return juce::SystemStats::getEnvironmentVariable ("VELMORA_TEST_BUNDLE", {});
+    }
+
+    juce::PluginDescription describeBundle()
+    {
+        juce::VST3PluginFormat format;
+        juce::OwnedArray<juce::PluginDescription> types;
+        format.findAllTypesForFile (types, bundlePath());
+        if (types.isEmpty())
+            return {};
+        return *types.getFirst();
+    }
+
+    std::unique_ptr<juce::AudioPluginInstance> loadInstance (double sampleRate, int blockSize)
+    {
+        juce::VST3PluginFormat format;
+        juce::String error;
+        auto instance = format.createInstanceFromDescription (describeBundle(), sampleRate, blockSize, error);
+        if (instance == nullptr)
+        {
+            ADD_FAILURE() << "cannot load " << bundlePath() << ": " << error;
+            return nullptr;
+        }
+
+        instance->enableAllBuses();
+        instance->setRateAndBufferSizeDetails (sampleRate, blockSize);
+        instance->prepareToPlay (sampleRate, blockSize);
+        return instance;
+    }
+
+    juce::AudioBuffer<float> render (juce::AudioPluginInstance& instance, int numBlocks, int blockSize,
+                                     juce::MidiBuffer midi)
+    {
+        const int channels = juce::jmax (instance.getTotalNumInputChannels(), instance.getTotalNumOutputChannels());
+        juce::AudioBuffer<float> all (channels, numBlocks * blockSize);
+        juce::AudioBuffer<float> block (channels, blockSize);
+
+        for (int b = 0; b < numBlocks; ++b)
+        {
+            block.clear();
+            juce::MidiBuffer blockMidi;
+            if (b == 0)
+                blockMidi = midi;
+            instance.processBlock (block, blockMidi);
+            for (int c = 0; c < channels; ++c)
+                all.copyFrom (c, b * blockSize, block, c, 0, blockSize);
+        }
+        return all;
+    }
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+// Loads the built Velmora.vst3 through JUCE's VST3 hosting, the way a
+// JUCE-based DAW does.
+namespace velmora::host
+{
+    juce::String bundlePath();
+
+    juce::PluginDescription describeBundle();
+
+    std::unique_ptr<juce::AudioPluginInstance> loadInstance (double sampleRate = 44100.0, int blockSize = 512);
+
+    // Renders numBlocks blocks, handing `midi` to the first one only.
+    // Returns the audio of all blocks, appended.
+    juce::AudioBuffer<float> render (juce::AudioPluginInstance& instance, int numBlocks, int blockSize,
+                                     juce::MidiBuffer midi = {});
+}
