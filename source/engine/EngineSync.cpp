@@ -3,3 +3,5 @@
 void VelmoraAudioProcessor::syncTovrakEngineFromPad()
 {
 }
+
+void VelmoraAudioProcessor::updateTovrakNoiseFilter() {}

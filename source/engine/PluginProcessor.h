@@ -56,13 +56,50 @@ public:
     juce::AudioProcessorValueTreeState& getParameterTree() noexcept { return parameterTree; }
 
     //==============================================================================
-    // Presets: applying, generator, factory bank and browser lists
+    // Presets: applying and capturing
+    void applyPresetData (const PresetData& preset);
+    PresetData captureCurrentPresetData() const;
+    int getCurrentFactoryPresetIndex() const;
+    juce::String getCurrentPresetName() const;
+    juce::String getCurrentPresetCategory() const;
+    bool isCurrentPresetFactory() const;
+
+    // Presets: seeded generator
+    PresetData makeInspiredFactoryPreset (juce::int64 seed, const juce::String& name, const juce::String& category) const;
+    void configureHiddenPadLayers (PresetData& preset, juce::Random& random) const;
+
+    // Presets: factory bank and browser lists
+    void ensureFactoryPresetsBuilt() const;
+    int getNumFactoryPresets() const;
+    int getBuiltInFactoryPresetCount() const;
+    juce::StringArray getFactoryCategories() const;
+    juce::StringArray getFactoryPresetNames (const juce::String& category) const;
+    int findFactoryPresetIndex (const juce::String& category, const juce::String& name) const;
+    void loadFactoryPreset (int index);
+    void loadNextFactoryPreset (int delta);
 
     //==============================================================================
-    // Presets: inspire and evolve, favourites, host state
+    // Presets: inspire and evolve
+    PresetData createRandomPadPreset();
+    PresetData evolveCurrentPadPreset();
+
+    // Presets: favourites
+    juce::String makePresetFavouriteId (juce::String name, bool isFactory) const;
+    bool isPresetFavourite (juce::String name, bool isFactory) const;
+    bool isCurrentPresetFavourite() const;
+    juce::File getPresetFavouritesFile() const;
+    void loadPresetFavouritesFromDisk();
+    void savePresetFavouritesToDisk() const;
+    bool toggleCurrentPresetFavourite();
 
     //==============================================================================
     // Presets: XML form and user preset files
+    juce::ValueTree presetDataToValueTree (const PresetData& preset) const;
+    PresetData valueTreeToPresetData (const juce::ValueTree& tree) const;
+    juce::File getUserPresetDirectory() const;
+    void reloadUserPresetsFromDisk();
+    bool loadUserPresetFromFile (const juce::File& file);
+    bool saveCurrentPresetToFile (const juce::File& file, const juce::String& name, const juce::String& category);
 
 private:
     template <typename Tag>
@@ -76,11 +113,30 @@ private:
     //==============================================================================
     // Voices, MIDI and engine sync
     void handleMidi (const juce::MidiBuffer& midiMessages);
+    void startPadVoice (int note, float velocity);
+    void releasePadVoice (int note);
     void panicPadVoices();
+    void updateVoicePhaseDelta (PadVoice& voice);
     void syncTovrakEngineFromPad();
+    void updateTovrakNoiseFilter();
 
     //==============================================================================
     // Sound sources
+    float renderTovrakOscillator (PadVoice& voice, bool secondOscillator, float lfo1Value, float lfo2Value,
+                                  float brightness, float softness, float orvaneAmount);
+    float renderClassicTovrakOscillator (PadVoice& voice, bool secondOscillator, float lfo1Value, float lfo2Value);
+    float renderHiddenWavetableAura (PadVoice& voice, float orvane, float mirrel, float tone, float air,
+                                     float glow, float motion, float slowModulation);
+    float renderHiddenHarmonicGlow (PadVoice& voice, float orvane, float mirrel, float tone, float air,
+                                    float glow, float motion, float slowModulation);
+    float renderAirTextureLayer (PadVoice& voice, float orvane, float tone, float air, float glow,
+                                 float motion, float airSquared, float slowModulation);
+    float getNextWhiteNoiseSample();
+    float getNextPinkNoiseSample();
+    float getNextTovrakNoiseSample();
+    float getNextLfoSample();
+    float getNextLfo2Sample();
+    float processTovrakLadderSample (PadVoice& voice, float input, float cutoff, float resonance);
 
     //==============================================================================
     // Render path
