@@ -4,6 +4,8 @@
 
 namespace velmora
 {
+    inline constexpr double twoPi = 6.283185307179586;
+
     // Clamp that sends NaN to the lower bound: one bad value read from a preset
     // file must not turn the whole output into NaN. Infinities clamp as usual.
     template <typename T>
@@ -14,5 +16,23 @@ namespace velmora
         return value < lower ? lower : (value > upper ? upper : value);
     }
 
-    inline constexpr double twoPi = 6.283185307179586;
+    // An increment that is not finite would poison the phase for good.
+    inline double finiteIncrement (double increment) noexcept
+    {
+        return std::isfinite (increment) ? increment : 0.0;
+    }
+
+    // Advances a phase in radians and wraps it into [0, 2pi). The usual case is a
+    // single subtraction; an increment of 2pi or more needs the remainder.
+    inline double advancePhase (double phase, double increment) noexcept
+    {
+        phase += finiteIncrement (increment);
+        if (phase >= twoPi)
+        {
+            phase -= twoPi;
+            if (phase >= twoPi)
+                phase = std::fmod (phase, twoPi);
+        }
+        return phase;
+    }
 }
