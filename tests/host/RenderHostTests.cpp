@@ -4,7 +4,7 @@
 
 using namespace velmora::host;
 
-TEST (HostRender, ANoteThroughTheModuleIsHeardThenSilenceIsFinite)
+TEST (HostRender, ANoteThroughTheModuleIsHeard)
 {
     auto instance = loadInstance (48000.0, 512);
     ASSERT_NE (instance, nullptr);

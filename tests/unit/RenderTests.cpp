@@ -327,6 +327,13 @@ TEST (Render, ProcessBlockNeverAllocatesAfterPreparation)
     auto off = notesOff ({ 36, 48, 60, 72 });
     juce::MidiBuffer none;
 
+    {
+        // The counter itself must see an allocation, or a zero below proves nothing.
+        velmora::test::AllocationCounter counter;
+        auto probe = std::make_unique<std::vector<float>> (16);
+        ASSERT_GE (counter.count(), 2u);
+    }
+
     std::size_t allocations = 0;
     {
         velmora::test::AllocationCounter counter;
