@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "PresetData.h"
 
@@ -104,6 +105,14 @@ namespace velmora::test
         visit ("internalMotion3", p.internalMotion3);
         visit ("slowMirrelAmount", p.slowMirrelAmount);
         visit ("voiceVariation", p.voiceVariation);
+    }
+
+    inline std::vector<std::string> presetFieldNames()
+    {
+        std::vector<std::string> names;
+        const VelmoraPresetData record;
+        forEachPresetField (record, [&] (const char* name, const auto&) { names.push_back (name); });
+        return names;
     }
 
     // One field value as text: floats as their exact bit pattern, so two
