@@ -87,7 +87,9 @@ TEST (ParameterLayout, ListsTheTwentyThreeParametersInHostOrder)
         // preset carries; the level and the mode keep their defaults.
         const bool carriedByPresets = std::string (expected.id) != "output" && std::string (expected.id) != "tovrakMode";
         if (! carriedByPresets)
+        {
             EXPECT_NEAR (processor.getFloatParameter (expected.id, -1.0f), expected.defaultValue, tolerance);
+        }
     }
 }
 

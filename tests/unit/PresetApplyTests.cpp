@@ -206,9 +206,13 @@ TEST (PresetApply, CaptureReturnsTheParametersOverTheEngineSettings)
         {
             SCOPED_TRACE (field);
             if (field == "name" || field == "category")
+            {
                 EXPECT_EQ (fieldText (captured, field), fieldText (defaults, field));
+            }
             else if (! isPresetParameter (field))
+            {
                 EXPECT_EQ (fieldText (captured, field), fieldText (record, field));
+            }
         }
 
         const float floats[] = { captured.orvane, captured.mirrel, captured.tone, captured.motion, captured.depth,
