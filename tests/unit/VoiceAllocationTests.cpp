@@ -372,12 +372,14 @@ TEST_F (VoiceAllocation, PanicSilencesVoicesModulatorsNoiseAndEffects)
         delayRight.pushSample (0, 1.0f);
         Seam::noiseFilter (processor).processSample (0, 1.0f);
     }
+    // Longer than the reverb's combs and the chorus delay, so both hold sound.
     juce::AudioBuffer<float> loud (2, 256);
-    for (int ch = 0; ch < 2; ++ch)
-        for (int i = 0; i < 256; ++i)
-            loud.setSample (ch, i, std::sin (0.05f * (float) i));
-    VoiceEngine::reverb (processor).processStereo (loud.getWritePointer (0), loud.getWritePointer (1), 256);
+    for (int b = 0; b < 16; ++b)
     {
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < 256; ++i)
+                loud.setSample (ch, i, std::sin (0.05f * (float) i));
+        VoiceEngine::reverb (processor).processStereo (loud.getWritePointer (0), loud.getWritePointer (1), 256);
         juce::dsp::AudioBlock<float> audio (loud);
         Seam::chorus (processor).process (juce::dsp::ProcessContextReplacing<float> (audio));
     }
@@ -399,14 +401,16 @@ TEST_F (VoiceAllocation, PanicSilencesVoicesModulatorsNoiseAndEffects)
     EXPECT_EQ (delayRight.popSample (0, 10.0f), 0.0f);
     EXPECT_EQ (Seam::noiseFilter (processor).processSample (0, 0.0f), 0.0f);
 
-    juce::AudioBuffer<float> silence (2, 256);
-    silence.clear();
-    VoiceEngine::reverb (processor).processStereo (silence.getWritePointer (0), silence.getWritePointer (1), 256);
+    for (int b = 0; b < 16; ++b)
     {
+        juce::AudioBuffer<float> silence (2, 256);
+        silence.clear();
+        VoiceEngine::reverb (processor).processStereo (silence.getWritePointer (0), silence.getWritePointer (1), 256);
+        EXPECT_EQ (silence.getMagnitude (0, 256), 0.0f) << "reverb, block " << b;
         juce::dsp::AudioBlock<float> audio (silence);
         Seam::chorus (processor).process (juce::dsp::ProcessContextReplacing<float> (audio));
+        EXPECT_EQ (silence.getMagnitude (0, 256), 0.0f) << "chorus, block " << b;
     }
-    EXPECT_EQ (silence.getMagnitude (0, 256), 0.0f);
 }
 
 TEST (VoicePanic, IsSafeBeforeTheProcessorIsPrepared)
