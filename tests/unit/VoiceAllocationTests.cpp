@@ -368,8 +368,11 @@ TEST_F (VoiceAllocation, PanicSilencesVoicesModulatorsNoiseAndEffects)
     auto& delayRight = VoiceEngine::delayRight (processor);
     for (int i = 0; i < 64; ++i)
     {
-        delayLeft.pushSample (0, 1.0f);
-        delayRight.pushSample (0, 1.0f);
+        for (auto* delay : { &delayLeft, &delayRight })
+        {
+            delay->pushSample (0, 1.0f);
+            delay->popSample (0, 10.0f);
+        }
         Seam::noiseFilter (processor).processSample (0, 1.0f);
     }
     // Longer than the reverb's combs and the chorus delay, so both hold sound.
@@ -397,8 +400,11 @@ TEST_F (VoiceAllocation, PanicSilencesVoicesModulatorsNoiseAndEffects)
     EXPECT_EQ (nextEngineDraw(), drawBefore);
     EXPECT_EQ (Seam::preset (processor).gain, 0.5f);
 
-    EXPECT_EQ (delayLeft.popSample (0, 10.0f), 0.0f);
-    EXPECT_EQ (delayRight.popSample (0, 10.0f), 0.0f);
+    for (auto* delay : { &delayLeft, &delayRight })
+    {
+        delay->pushSample (0, 0.0f);
+        EXPECT_EQ (delay->popSample (0, 10.0f), 0.0f);
+    }
     EXPECT_EQ (Seam::noiseFilter (processor).processSample (0, 0.0f), 0.0f);
 
     for (int b = 0; b < 16; ++b)
