@@ -4,9 +4,7 @@
 
 void VelmoraPadVoice::reset()
 {
-    const auto keptAmpBase = ampBase;
-    const auto keptFilterBase = filterBase;
-
+    // The envelope settings (ampBase, filterBase) belong to the preset and stay.
     note = -1;
     velocity = 0.0f;
     active = releasing = keyHeld = false;
@@ -34,8 +32,6 @@ void VelmoraPadVoice::reset()
     dcX1 = dcY1 = 0.0f;
     ladderStage1 = ladderStage2 = ladderStage3 = ladderStage4 = 0.0f;
 
-    ampBase = keptAmpBase;
-    filterBase = keptFilterBase;
     ampEnvelope.reset();
     filterEnvelope.reset();
     filterA.reset();
