@@ -171,6 +171,38 @@ TEST (PresetApply, TheSameRecordGivesTheSameNoteRandomnessEveryTime)
     EXPECT_NE (drawSequence (Seam::random (processor)), first);
 }
 
+TEST (PresetApply, ANoteAfterTheSameRecordGetsTheSameVoiceVariation)
+{
+    VelmoraAudioProcessor processor;
+    processor.prepareToPlay (48000.0, 256);
+
+    auto playNote = [&processor]
+    {
+        juce::AudioBuffer<float> block (2, 256);
+        juce::MidiBuffer midi;
+        midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0);
+        processor.processBlock (block, midi);
+
+        const auto& voice = Seam::voices (processor)[0];
+        EXPECT_TRUE (voice.active);
+        return std::vector<float> { voice.detuneCents, voice.panSpread, voice.cutoffVariation, voice.attackScale,
+                                    voice.releaseScale, voice.auraVariation, voice.auraRateVariation };
+    };
+
+    const auto record = someRecord();
+    processor.applyPresetData (record);
+    const auto first = playNote();
+    playNote(); // a second note moves the generator on
+
+    processor.applyPresetData (record);
+    EXPECT_EQ (playNote(), first);
+
+    auto reseeded = record;
+    reseeded.seed += 1;
+    processor.applyPresetData (reseeded);
+    EXPECT_NE (playNote(), first);
+}
+
 TEST (PresetApply, AppliedRecordBecomesCurrentWithItsOwnBookkeeping)
 {
     VelmoraAudioProcessor processor;
