@@ -167,9 +167,9 @@ TEST_F (NoiseSources, LfosReturnTheirValueBeforeAdvancing)
         (second ? preset().lfo2Rate : preset().lfo1Rate) = 0.5f;
         preset().lfo2Enabled = false; // the second LFO runs all the same
 
-        phase = pi / 2.0;
-        EXPECT_EQ (next(), 1.0f);
-        const double advanced = pi / 2.0 + 0.5 * velmora::twoPi / 48000.0;
+        phase = 0.0;
+        EXPECT_EQ (next(), 0.0f);
+        const double advanced = 0.5 * velmora::twoPi / 48000.0;
         EXPECT_DOUBLE_EQ (phase, advanced);
         EXPECT_EQ (next(), std::sin ((float) advanced));
     }
@@ -217,8 +217,9 @@ TEST_F (Ladder, SameResponseAtAndBeyondItsLimits)
         EXPECT_EQ (filter (c.cutoffA, c.resonanceA), filter (c.cutoffB, c.resonanceB));
     }
 
-    // Resonance does act between its limits.
+    // Resonance does act between its limits, up to the last step before 2.
     EXPECT_NE (filter (1500.0f, 0.5f), filter (1500.0f, 1.0f));
+    EXPECT_NE (filter (1500.0f, 1.65f), filter (1500.0f, 2.0f));
 }
 
 TEST_F (Ladder, DcInputSettlesAtTheSameLevelForAnyCutoff)
