@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "EngineMath.h"
+#include "FastMath.h"
 
 // Waveforms of the pad oscillators and the aura layer. Every sine takes its
 // argument formed in double and rounded to float, and every shape sums its
@@ -14,7 +15,7 @@ namespace
 {
     inline float sineOf (double argument) noexcept
     {
-        return std::sin ((float) argument);
+        return fastmath::sin ((float) argument);
     }
 
     // Four harmonics weighted 0.58, 0.24, 0.16 and 0.1, each divided by its
@@ -50,7 +51,7 @@ namespace
 
     inline float softPulseWithSine (double phase, float sine1, float width) noexcept
     {
-        return std::tanh (1.7f * (sine1 - 0.42f * pulseOffsetSine (phase, width)));
+        return fastmath::tanh (1.7f * (sine1 - 0.42f * pulseOffsetSine (phase, width)));
     }
 
     // The shapes below hold what depends only on brightness, softness and
@@ -102,7 +103,7 @@ namespace
             const float sineHalf = sineOf (half);
             const float sineFull = sineOf (half + half);
             const float saw = additiveSawFromSines (sineHalf, sineFull, sineOf (half * 3.0), sineOf (half * 4.0));
-            return std::tanh (0.42f * saw + 0.52f * sineFull + 0.16f * padTriangle (phase + phase));
+            return fastmath::tanh (0.42f * saw + 0.52f * sineFull + 0.16f * padTriangle (phase + phase));
         }
     };
 
@@ -129,7 +130,7 @@ namespace
                             + triangleWeight * padTriangle (phase)
                             + sawWeight * additiveSawWithSine (phase, sine1)
                             + pulseWeight * softPulseWithSine (phase, sine1, pulseWidth);
-            return std::tanh (0.86f * sum);
+            return fastmath::tanh (0.86f * sum);
         }
     };
 
