@@ -8,7 +8,9 @@
 // oscillator shapes. Both work in double and round once to float, so they
 // agree with a correctly rounded result to within one float step and are the
 // same on every machine. Straight-line arithmetic without tables or calls, so
-// a loop over unison copies can be vectorised.
+// a loop over unison copies can be vectorised: every comparison and both sides
+// of every choice are evaluated unconditionally, since the compiler will not
+// speculate a floating-point operation that could raise an exception.
 namespace velmora
 {
 namespace fastmath
@@ -18,6 +20,34 @@ namespace fastmath
     {
         constexpr double shifter = 6755399441055744.0; // 1.5 * 2^52
         return (value + shifter) - shifter;
+    }
+
+    // Exactly std::floor (the sign of a zero result aside), written out so that
+    // a loop using it needs no library call on a machine without a rounding
+    // instruction. Values of 2^51 and beyond are integers already.
+    inline double floor (double value) noexcept
+    {
+        const double nearest = roundToInteger (value);
+        const double oneLess = nearest - 1.0;
+        // oneLess + 1 is nearest again; asking it keeps the choice free of branches.
+        const double below = oneLess + 1.0 > value ? oneLess : nearest;
+        return std::fabs (value) < 2251799813685248.0 ? below : value;
+    }
+
+    // x with its magnitude limited to `limit`, keeping its sign. Done on the
+    // bit patterns, whose order for positive floats is that of the values; a
+    // float comparison here would stop the compiler vectorising the loop.
+    inline float limitMagnitude (float x, float limit) noexcept
+    {
+        std::int32_t bits, limitBits;
+        std::memcpy (&bits, &x, sizeof bits);
+        std::memcpy (&limitBits, &limit, sizeof limitBits);
+        const std::int32_t magnitude = bits & 0x7fffffff;
+        const std::int32_t limited = magnitude < limitBits ? magnitude : limitBits;
+        const std::int32_t result = limited | (bits & INT32_MIN);
+        float out;
+        std::memcpy (&out, &result, sizeof out);
+        return out;
     }
 
     // sin x. Taken modulo pi: x = k pi + r with |r| <= pi/2 and sin x = (-1)^k sin r.
@@ -30,62 +60,66 @@ namespace fastmath
         constexpr double piLow = 1.2246467991473532e-16;
         constexpr double halfPi = 1.5707963267948966;
 
-        const double argument = x;
+        const double argument = limitMagnitude (x, 1099511627776.0f);
         const double k = roundToInteger (argument * inversePi);
-        double r = (argument - k * piHigh) - k * piLow;
-        r = r < -halfPi ? -halfPi : (r > halfPi ? halfPi : r);
+        const double r = (argument - k * piHigh) - k * piLow;
 
-        // Taylor series to the 17th power: the first omitted term is below 5e-14 on [-pi/2, pi/2].
+        // Taylor series to the 17th power: the first omitted term is below 5e-14
+        // on [-pi/2, pi/2]. The terms are gathered in powers of r^4 so that two
+        // short chains run side by side instead of one long one.
         const double r2 = r * r;
-        double p = 2.8114572543455206e-15;          //  1/17!
-        p = p * r2 - 7.6471637318198164e-13;        // -1/15!
-        p = p * r2 + 1.6059043836821613e-10;        //  1/13!
-        p = p * r2 - 2.5052108385441720e-08;        // -1/11!
-        p = p * r2 + 2.7557319223985893e-06;        //  1/9!
-        p = p * r2 - 1.9841269841269841e-04;        // -1/7!
-        p = p * r2 + 8.3333333333333333e-03;        //  1/5!
-        p = p * r2 - 1.6666666666666666e-01;        // -1/3!
-        const double sineOfR = r + (r * r2) * p;
+        const double r4 = r2 * r2;
+        double even = -7.6471637318198164e-13;      // -1/15!
+        even = even * r4 - 2.5052108385441720e-08;  // -1/11!
+        even = even * r4 - 1.9841269841269841e-04;  // -1/7!
+        even = even * r4 - 1.6666666666666666e-01;  // -1/3!
+        double odd = 2.8114572543455206e-15;        //  1/17!
+        odd = odd * r4 + 1.6059043836821613e-10;    //  1/13!
+        odd = odd * r4 + 2.7557319223985893e-06;    //  1/9!
+        odd = odd * r4 + 8.3333333333333333e-03;    //  1/5!
+        const double series = even + r2 * odd;
+        const double sineOfR = r + (r * r2) * series;
 
         // (-1)^k from the parity of k: k - 2 round(k / 2) is 0 for even k and +-1 for odd.
-        const double odd = k - 2.0 * roundToInteger (0.5 * k);
-        const double sign = 1.0 - 2.0 * (odd * odd);
+        const double kOdd = k - 2.0 * roundToInteger (0.5 * k);
+        const double sign = 1.0 - 2.0 * (kOdd * kOdd);
         return (float) (sign * sineOfR);
     }
 
-    // tanh x as 1 - 2 / (e^2|x| + 1) with the sign of x; below 1e-4 the series
-    // x - x^3/3 keeps the relative accuracy that the subtraction would lose.
-    // From |x| = 10 on, the float result is exactly +-1.
+    // tanh x = (e^2|x| - 1) / (e^2|x| + 1) with the sign of x. e^2|x| - 1 is
+    // formed without cancellation, so small arguments keep their relative
+    // accuracy. From |x| = 10 on, the float result is exactly +-1.
     inline float tanh (float x) noexcept
     {
         constexpr double log2e = 1.4426950408889634;
         constexpr double ln2High = 0.6931471805599453;
         constexpr double ln2Low = 2.3190468138462996e-17;
 
-        const double magnitude = std::fabs ((double) x);
-        const double a = magnitude > 10.0 ? 10.0 : magnitude; // NaN stays NaN
+        const double a = std::fabs ((double) limitMagnitude (x, 10.0f));
         const double y = a + a;
 
-        // e^y = 2^n e^r with |r| <= ln2 / 2.
+        // e^y = 2^n e^r with |r| <= ln2 / 2, n in 0..29.
         const double n = roundToInteger (y * log2e);
         const double r = (y - n * ln2High) - n * ln2Low;
 
-        // Taylor series to the 11th power: the first omitted term is below 7e-15 relative.
-        double p = 2.5052108385441720e-08;          // 1/11!
-        p = p * r + 2.7557319223985893e-07;         // 1/10!
-        p = p * r + 2.7557319223985893e-06;         // 1/9!
-        p = p * r + 2.4801587301587302e-05;         // 1/8!
-        p = p * r + 1.9841269841269841e-04;         // 1/7!
-        p = p * r + 1.3888888888888889e-03;         // 1/6!
-        p = p * r + 8.3333333333333333e-03;         // 1/5!
-        p = p * r + 4.1666666666666667e-02;         // 1/4!
-        p = p * r + 1.6666666666666667e-01;         // 1/3!
-        p = p * r + 0.5;
-        p = p * r + 1.0;
-        p = p * r + 1.0;
+        // e^r - 1 by its Taylor series to the 11th power (first omitted term
+        // below 7e-15 relative), gathered in powers of r^2 as two chains.
+        const double r2 = r * r;
+        double even = 2.7557319223985893e-07;       // 1/10!
+        even = even * r2 + 2.4801587301587302e-05;  // 1/8!
+        even = even * r2 + 1.3888888888888889e-03;  // 1/6!
+        even = even * r2 + 4.1666666666666667e-02;  // 1/4!
+        even = even * r2 + 0.5;                     // 1/2!
+        double odd = 2.5052108385441720e-08;        // 1/11!
+        odd = odd * r2 + 2.7557319223985893e-06;    // 1/9!
+        odd = odd * r2 + 1.9841269841269841e-04;    // 1/7!
+        odd = odd * r2 + 8.3333333333333333e-03;    // 1/5!
+        odd = odd * r2 + 1.6666666666666667e-01;    // 1/3!
+        odd = odd * r2 + 1.0;                       // 1/1!
+        const double expm1OfR = r * odd + r2 * even;
 
-        // 2^n built from its bits; n lies in 0..29 here, so the integer sits in
-        // the low bits of n + 1.5 * 2^52 and becomes the biased exponent.
+        // 2^n built from its bits: the integer n sits in the low bits of
+        // n + 1023 + 1.5 * 2^52, and shifted up it is the biased exponent.
         const double shifted = n + (1023.0 + 6755399441055744.0);
         std::uint64_t bits;
         std::memcpy (&bits, &shifted, sizeof bits);
@@ -93,10 +127,9 @@ namespace fastmath
         double scale;
         std::memcpy (&scale, &bits, sizeof scale);
 
-        const double exponential = p * scale;
-        const double viaExponential = 1.0 - 2.0 / (exponential + 1.0);
-        const double viaSeries = a - (a * a * a) * (1.0 / 3.0);
-        const double t = a < 1.0e-4 ? viaSeries : viaExponential;
+        // e^y - 1 = 2^n (e^r - 1) + (2^n - 1), the last term exact.
+        const double expm1OfY = scale * expm1OfR + (scale - 1.0);
+        const double t = expm1OfY / (expm1OfY + 2.0);
         return (float) std::copysign (t, (double) x);
     }
 }

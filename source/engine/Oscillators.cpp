@@ -12,19 +12,45 @@ namespace
         return juce::jlimit (1, VelmoraPadVoice::maxUnison, preset.unisonVoices);
     }
 
-    // Sums one value per unison copy in copy order, advancing each phase after
-    // its value is taken.
-    template <typename CopyValue>
-    float renderUnison (Phases& phases, const Increments& increments, int count, CopyValue&& copyValue) noexcept
+    using CopyValues = std::array<float, VelmoraPadVoice::maxUnison>;
+
+    // Advances every phase by its increment. The usual single subtraction runs
+    // as a plain loop over the copies; an increment of 2 pi or more is rare and
+    // takes the full wrap afterwards, with the same result as advancePhase.
+    void advancePhases (Phases& phases, const Increments& increments, int count) noexcept
+    {
+        // phase >= 2 pi exactly when phase - 2 pi >= 0; testing the difference
+        // keeps the choice free of branches.
+        for (int k = 0; k < count; ++k)
+        {
+            const double advanced = phases[(size_t) k] + velmora::finiteIncrement (increments[(size_t) k]);
+            const double wrapped = advanced - velmora::twoPi;
+            phases[(size_t) k] = wrapped >= 0.0 ? wrapped : advanced;
+        }
+        for (int k = 0; k < count; ++k)
+            if (phases[(size_t) k] >= velmora::twoPi)
+                phases[(size_t) k] = std::fmod (phases[(size_t) k], velmora::twoPi);
+    }
+
+    // The copies' values are independent, so they are formed in one pass the
+    // compiler may vectorise, then summed in copy order; each phase advances
+    // after its value is taken.
+    float sumInCopyOrder (const CopyValues& values, int count) noexcept
     {
         float sum = 0.0f;
         for (int k = 0; k < count; ++k)
-        {
-            const double phase = phases[(size_t) k];
-            sum += copyValue (phase);
-            phases[(size_t) k] = velmora::advancePhase (phase, increments[(size_t) k]);
-        }
+            sum += values[(size_t) k];
         return sum / (float) count;
+    }
+
+    template <typename CopyValue>
+    float renderUnison (Phases& phases, const Increments& increments, int count, const CopyValue& copyValue) noexcept
+    {
+        CopyValues values;
+        for (int k = 0; k < count; ++k)
+            values[(size_t) k] = copyValue (phases[(size_t) k]);
+        advancePhases (phases, increments, count);
+        return sumInCopyOrder (values, count);
     }
 
     float pulseWidthTarget (const VelmoraPresetData& preset, float lfo1Value, float lfo2Value) noexcept
@@ -72,12 +98,17 @@ float VelmoraAudioProcessor::renderTovrakOscillator (PadVoice& voice, bool secon
         {
             const float target = pulseWidthTarget (preset, lfo1Value, lfo2Value);
             const float level = 0.12f * brightness + 0.62f + 0.12f * orvaneAmount;
-            auto& smoothed = voice.pulseWidthSmoothed;
-            return renderUnison (phases, increments, count, [&] (double phase)
+            CopyValues widths;
+            for (int k = 0; k < count; ++k)
+                widths[(size_t) k] = glidePulseWidth (voice.pulseWidthSmoothed, target);
+            CopyValues values;
+            for (int k = 0; k < count; ++k)
             {
-                const float width = glidePulseWidth (smoothed, target);
-                return level * softPulseWithSine (phase, sineOf (phase), width);
-            });
+                const double phase = phases[(size_t) k];
+                values[(size_t) k] = level * softPulseWithSine (phase, sineOf (phase), widths[(size_t) k]);
+            }
+            advancePhases (phases, increments, count);
+            return sumInCopyOrder (values, count);
         }
         default:
             if (waveType > 4)
@@ -120,12 +151,14 @@ float VelmoraAudioProcessor::renderClassicTovrakOscillator (PadVoice& voice, boo
         case 4:
         {
             const float target = pulseWidthTarget (preset, lfo1Value, lfo2Value);
-            auto& smoothed = voice.pulseWidthSmoothed;
-            return renderUnison (phases, increments, count, [&] (double phase)
+            CopyValues values;
+            for (int k = 0; k < count; ++k)
             {
-                const float width = clampSafe (glidePulseWidth (smoothed, target), 0.05f, 0.95f);
-                return width > cyclePosition (phase) ? 1.0f : -1.0f;
-            });
+                const float width = clampSafe (glidePulseWidth (voice.pulseWidthSmoothed, target), 0.05f, 0.95f);
+                values[(size_t) k] = width > cyclePosition (phases[(size_t) k]) ? 1.0f : -1.0f;
+            }
+            advancePhases (phases, increments, count);
+            return sumInCopyOrder (values, count);
         }
         default:
             // Silent, but the phases keep running so a later change of type

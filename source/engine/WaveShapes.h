@@ -34,7 +34,7 @@ namespace
     inline float cyclePosition (double phase) noexcept
     {
         const double cycles = phase / twoPi;
-        return (float) (cycles - std::floor (cycles));
+        return (float) (cycles - fastmath::floor (cycles));
     }
 
     // -1 at phase 0, +1 at phase pi.
