@@ -74,15 +74,28 @@ float VelmoraAudioProcessor::getNextLfo2Sample()
 
 float VelmoraAudioProcessor::processTovrakLadderSample (PadVoice& voice, float input, float cutoff, float resonance)
 {
-    const float cutoffHz = velmora::clampSafe (cutoff, 20.0f, 19500.0f);
-    const float exponent = (cutoffHz * -6.2831855f) * 1.08f;
-    const float k = 1.0f - std::exp (exponent / (float) currentSampleRate);
+    // The exponential and the power cost more than the rest of the sample; they
+    // are formed again only when their inputs have changed.
+    if (! (cutoff == voice.ladderCutoffUsed && resonance == voice.ladderResonanceUsed
+           && currentSampleRate == voice.ladderRateUsed))
+    {
+        const float cutoffHz = velmora::clampSafe (cutoff, 20.0f, 19500.0f);
+        const float exponent = (cutoffHz * -6.2831855f) * 1.08f;
+        voice.ladderK = 1.0f - std::exp (exponent / (float) currentSampleRate);
 
-    float q = 0.0f;
-    if (resonance > 2.0f)
-        q = 1.0f;
-    else if (resonance >= 0.01f)
-        q = std::pow ((resonance - 0.01f) / 1.99f, 1.15f);
+        float q = 0.0f;
+        if (resonance > 2.0f)
+            q = 1.0f;
+        else if (resonance >= 0.01f)
+            q = std::pow ((resonance - 0.01f) / 1.99f, 1.15f);
+        voice.ladderQ = q;
+
+        voice.ladderCutoffUsed = cutoff;
+        voice.ladderResonanceUsed = resonance;
+        voice.ladderRateUsed = currentSampleRate;
+    }
+    const float k = voice.ladderK;
+    const float q = voice.ladderQ;
 
     // Feedback comes from the last stage as it stood before this sample.
     const float driven = std::tanh ((input - 3.2f * q * voice.ladderStage4) * 1.18f);

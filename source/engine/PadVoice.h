@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <limits>
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_dsp/juce_dsp.h>
 
@@ -60,6 +61,13 @@ struct VelmoraPadVoice
     float ladderStage2 = 0.0f;
     float ladderStage3 = 0.0f;
     float ladderStage4 = 0.0f;
+    // The ladder's coefficients for the cutoff, resonance and rate they were
+    // last formed from; those move only on the control tick.
+    float ladderCutoffUsed = std::numeric_limits<float>::quiet_NaN();
+    float ladderResonanceUsed = std::numeric_limits<float>::quiet_NaN();
+    double ladderRateUsed = 0.0;
+    float ladderK = 0.0f;
+    float ladderQ = 0.0f;
     juce::ADSR ampEnvelope;
     juce::ADSR::Parameters ampBase { 0.1f, 0.1f, 1.0f, 0.1f };
     juce::ADSR filterEnvelope;

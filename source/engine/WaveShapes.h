@@ -25,9 +25,20 @@ namespace
         return (0.24f * sine2) * 0.5f + 0.58f * sine1 + (0.16f * sine3) / 3.0f + (0.1f * sine4) * 0.25f;
     }
 
-    inline float additiveSawWithSine (double phase, float sine1) noexcept
+    struct SinesOfMultiples
     {
-        return additiveSawFromSines (sine1, sineOf (phase + phase), sineOf (phase * 3.0), sineOf (phase * 4.0));
+        float s1, s2, s3, s4;
+    };
+
+    // sin phi, sin 2 phi, sin 3 phi and sin 4 phi, side by side so the four
+    // can share vector instructions.
+    inline SinesOfMultiples sinesOfMultiples (double phase) noexcept
+    {
+        const float arguments[4] = { (float) phase, (float) (phase + phase), (float) (phase * 3.0), (float) (phase * 4.0) };
+        float sines[4];
+        for (int i = 0; i < 4; ++i)
+            sines[i] = fastmath::sin (arguments[i]);
+        return { sines[0], sines[1], sines[2], sines[3] };
     }
 
     // Fraction of the cycle in [0, 1] for any phase, negative or beyond 2 pi.
@@ -65,7 +76,8 @@ namespace
 
         float operator() (double phase) const noexcept
         {
-            return additiveSawWithSine (phase, sineOf (phase)) * level;
+            const auto sines = sinesOfMultiples (phase);
+            return additiveSawFromSines (sines.s1, sines.s2, sines.s3, sines.s4) * level;
         }
     };
 
@@ -99,10 +111,9 @@ namespace
     {
         float operator() (double phase) const noexcept
         {
-            const double half = phase * 0.5;
-            const float sineHalf = sineOf (half);
-            const float sineFull = sineOf (half + half);
-            const float saw = additiveSawFromSines (sineHalf, sineFull, sineOf (half * 3.0), sineOf (half * 4.0));
+            const auto sines = sinesOfMultiples (phase * 0.5);
+            const float sineFull = sines.s2;
+            const float saw = additiveSawFromSines (sines.s1, sineFull, sines.s3, sines.s4);
             return fastmath::tanh (0.42f * saw + 0.52f * sineFull + 0.16f * padTriangle (phase + phase));
         }
     };
@@ -125,10 +136,11 @@ namespace
 
         float operator() (double phase) const noexcept
         {
-            const float sine1 = sineOf (phase);
+            const auto sines = sinesOfMultiples (phase);
+            const float sine1 = sines.s1;
             const float sum = sine1 * sineWeight
                             + triangleWeight * padTriangle (phase)
-                            + sawWeight * additiveSawWithSine (phase, sine1)
+                            + sawWeight * additiveSawFromSines (sine1, sines.s2, sines.s3, sines.s4)
                             + pulseWeight * softPulseWithSine (phase, sine1, pulseWidth);
             return fastmath::tanh (0.86f * sum);
         }
