@@ -24,14 +24,16 @@ namespace fastmath
 
     // Exactly std::floor (the sign of a zero result aside), written out so that
     // a loop using it needs no library call on a machine without a rounding
-    // instruction. Values of 2^51 and beyond are integers already.
+    // instruction. Adding and taking away 2^52 with the value's sign rounds any
+    // |value| < 2^52 to an integer; from 2^52 on, every double is one.
     inline double floor (double value) noexcept
     {
-        const double nearest = roundToInteger (value);
+        const double shifter = std::copysign (4503599627370496.0, value);
+        const double nearest = (value + shifter) - shifter;
         const double oneLess = nearest - 1.0;
         // oneLess + 1 is nearest again; asking it keeps the choice free of branches.
         const double below = oneLess + 1.0 > value ? oneLess : nearest;
-        return std::fabs (value) < 2251799813685248.0 ? below : value;
+        return std::fabs (value) < 4503599627370496.0 ? below : value;
     }
 
     // x with its magnitude limited to `limit`, keeping its sign. Done on the
@@ -51,14 +53,14 @@ namespace fastmath
     }
 
     // sin x. Taken modulo pi: x = k pi + r with |r| <= pi/2 and sin x = (-1)^k sin r.
-    // Within 1e-13 of the true sine before the final rounding for |x| up to
-    // 1e6; any finite argument gives a value in [-1, 1].
+    // Before the final rounding within 1e-13 of the true sine for |x| up to 100
+    // and within 2e-10 up to 1e6; any argument gives a finite value in [-1, 1]
+    // (not a number counts as the largest magnitude).
     inline float sin (float x) noexcept
     {
         constexpr double inversePi = 0.3183098861837907;
         constexpr double piHigh = 3.141592653589793;
         constexpr double piLow = 1.2246467991473532e-16;
-        constexpr double halfPi = 1.5707963267948966;
 
         const double argument = limitMagnitude (x, 1099511627776.0f);
         const double k = roundToInteger (argument * inversePi);
