@@ -90,7 +90,8 @@ namespace fastmath
 
     // tanh x = (e^2|x| - 1) / (e^2|x| + 1) with the sign of x. e^2|x| - 1 is
     // formed without cancellation, so small arguments keep their relative
-    // accuracy. From |x| = 10 on, the float result is exactly +-1.
+    // accuracy. From |x| = 10 on, the float result is exactly +-1; not a
+    // number counts as the largest magnitude.
     inline float tanh (float x) noexcept
     {
         constexpr double log2e = 1.4426950408889634;
