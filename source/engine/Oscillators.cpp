@@ -32,9 +32,6 @@ namespace
                 phases[(size_t) k] = std::fmod (phases[(size_t) k], velmora::twoPi);
     }
 
-    // The copies' values are independent, so they are formed in one pass the
-    // compiler may vectorise, then summed in copy order; each phase advances
-    // after its value is taken.
     float sumInCopyOrder (const CopyValues& values, int count) noexcept
     {
         float sum = 0.0f;
@@ -43,6 +40,9 @@ namespace
         return sum / (float) count;
     }
 
+    // The copies' values are independent, so they are formed in one pass the
+    // compiler may vectorise, then summed in copy order; each phase advances
+    // after its value is taken.
     template <typename CopyValue>
     float renderUnison (Phases& phases, const Increments& increments, int count, const CopyValue& copyValue) noexcept
     {
