@@ -104,7 +104,7 @@ TEST (HostState, BlobIsTheParameterStateWithIndexAndCurrentRecord)
     ASSERT_NE (xml, nullptr);
 
     EXPECT_EQ (xml->getTagName(), "Parameters");
-    EXPECT_EQ (xml->getIntAttribute ("factoryPresetIndex", -99), processor.getCurrentFactoryPresetIndex());
+    EXPECT_EQ (xml->getIntAttribute ("factoryPresetIndex", -99), 0);
     for (const char* id : { "orvane", "output", "tovrakMode", "reverb" })
         EXPECT_NE (paramElement (*xml, id), nullptr) << id;
 
@@ -117,8 +117,9 @@ TEST (HostState, BlobIsTheParameterStateWithIndexAndCurrentRecord)
     EXPECT_EQ (record->getStringAttribute ("currentPresetCategory"), processor.getCurrentPresetCategory());
     EXPECT_EQ (record->getBoolAttribute ("currentPresetIsFactory"), processor.isCurrentPresetFactory());
 
-    // Taking the state changes nothing in the processor.
-    EXPECT_EQ (processor.getParameterTree().state.getChildWithName ("VELMORA_PRESET").isValid(), false);
+    // Taking the state changes nothing: a second one is the same.
+    EXPECT_EQ (stateOf (processor), stateOf (processor));
+    EXPECT_FALSE (processor.getParameterTree().state.getChildWithName ("VELMORA_PRESET").isValid());
 }
 
 TEST (HostState, ProjectOnAnInspiredSoundReopensWithTheSameRecord)
