@@ -44,12 +44,21 @@ namespace
         ASSERT_TRUE (file.replaceWithText (velmora::presetDataToXml (preset)->toString()));
     }
 
-    juce::StringArray listedNames (const VelmoraAudioProcessor& p)
+    // "name | category" of each user preset, one a line, in list order.
+    std::string listedNames (const VelmoraAudioProcessor& p)
     {
         juce::StringArray names;
         for (const auto& preset : Access::userPresets (p))
             names.add (preset.name + " | " + preset.category);
-        return names;
+        return names.joinIntoString ("\n").toStdString();
+    }
+
+    std::string lines (std::initializer_list<const char*> items)
+    {
+        std::string joined;
+        for (const auto* item : items)
+            joined += (joined.empty() ? "" : "\n") + std::string (item);
+        return joined;
     }
 
     // Everything a failed load or save must leave as it was.
@@ -71,7 +80,7 @@ namespace
                    && index == o.index && isFactory == o.isFactory;
         }
 
-        juce::StringArray names;
+        std::string names;
         std::vector<velmora::test::FieldValue> current;
         juce::String name, category;
         int index;
@@ -127,7 +136,7 @@ TEST_F (UserPresetFiles, StartUpListsExactlyTheReadablePresetsSortedByFileName)
     writePreset (folder.getChildFile ("a-good.vmpreset"), named ("Good A", "Warm Pads"));
     write ("c-foreign.vmpreset", "<?xml version=\"1.0\"?>\n<settings/>\n");
     write ("d-unnamed.vmpreset", "<VELMORA_PRESET name=\"\" category=\"\"/>");
-    write ("e-outside-dtd.vmpreset", "<?xml version=\"1.0\"?>\n<!DOCTYPE VELMORA_PRESET SYSTEM \"../../../outside/secret.dtd\">\n"
+    write ("e-outside-dtd.vmpreset", "<?xml version=\"1.0\"?>\n<!DOCTYPE VELMORA_PRESET SYSTEM \"../../../../outside/secret.dtd\">\n"
                                      "<VELMORA_PRESET name=\"Outside &secret;\" category=\"Cinematic\"/>");
     write ("f-pipe-dtd.vmpreset", "<!DOCTYPE VELMORA_PRESET SYSTEM \"" + pipe.getFullPathName()
                                       + "\"><VELMORA_PRESET name=\"Pipe DTD &x;\" category=\"x\"/>");
@@ -147,10 +156,9 @@ TEST_F (UserPresetFiles, StartUpListsExactlyTheReadablePresetsSortedByFileName)
     VelmoraAudioProcessor processor;
     processor.reloadUserPresetsFromDisk();
 
-    EXPECT_EQ (listedNames (processor), juce::StringArray ("Good A | Warm Pads", "Good B | Deep Pads",
-                                                           "Ethereal Horizons | User", "d-unnamed | User",
-                                                           "Outside secret | Cinematic", "Pipe DTD x | x",
-                                                           "Linked | Air Pads"));
+    EXPECT_EQ (listedNames (processor), lines ({ "Good A | Warm Pads", "Good B | Deep Pads", "Ethereal Horizons | User",
+                                                "d-unnamed | User", "Outside secret | Cinematic", "Pipe DTD x | x",
+                                                "Linked | Air Pads" }));
 
     const auto& presets = Access::userPresets (processor);
     ASSERT_EQ (presets.size(), 7u);
@@ -268,7 +276,7 @@ TEST_F (UserPresetFiles, SavedFileReadsBackAsTheCapturedSound)
 
     ASSERT_TRUE (processor.saveCurrentPresetToFile (folder.getChildFile ("Other.vmpreset"), "Other", "Warm Pads"));
     ASSERT_TRUE (processor.saveCurrentPresetToFile (folder.getChildFile ("Again.vmpreset"), "User Mirrel", "Deep Pads"));
-    EXPECT_EQ (listedNames (processor), juce::StringArray ("User Mirrel | Deep Pads", "Other | Warm Pads"));
+    EXPECT_EQ (listedNames (processor), lines ({ "User Mirrel | Deep Pads", "Other | Warm Pads" }));
     EXPECT_EQ (processor.getCurrentFactoryPresetIndex(), builtIn);
 }
 
