@@ -119,6 +119,7 @@ private:
     void updateVoicePhaseDelta (PadVoice& voice);
     void syncTovrakEngineFromPad();
     void updateTovrakNoiseFilter();
+    static juce::uint32 reseedXorshift (juce::uint32 counter, juce::uint32 constant) noexcept;
 
     //==============================================================================
     // Sound sources
