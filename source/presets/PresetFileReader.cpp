@@ -2,6 +2,7 @@
 
 #if JUCE_WINDOWS
  #include <filesystem>
+ #include <system_error>
 #else
  #include <cerrno>
  #include <fcntl.h>
@@ -27,7 +28,7 @@ namespace velmora
                 return std::nullopt;
 
             juce::MemoryBlock data;
-            if (stream.readIntoMemoryBlock (data, (ssize_t) maxBytes + 1) > maxBytes)
+            if (stream.readIntoMemoryBlock (data, static_cast<juce::pointer_sized_int> (maxBytes + 1)) > maxBytes)
                 return std::nullopt;
 
             return data;

@@ -153,6 +153,8 @@ TEST_F (UserPresetFiles, StartUpListsExactlyTheReadablePresetsSortedByFileName)
     ASSERT_TRUE (folder.getChildFile ("v-folder.vmpreset").createDirectory());
     link (home.getChildFile ("nowhere"), "w-dangling.vmpreset");
 
+    // The processor reads the folder while it is built; reading it again
+    // must give the same list, not a second copy.
     VelmoraAudioProcessor processor;
     processor.reloadUserPresetsFromDisk();
 
