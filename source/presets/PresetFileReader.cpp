@@ -15,7 +15,7 @@ namespace velmora
     namespace
     {
        #if JUCE_WINDOWS
-        std::optional<juce::MemoryBlock> readCapped (const juce::File& file, size_t maxBytes)
+        std::optional<juce::MemoryBlock> readFileCapped (const juce::File& file, size_t maxBytes)
         {
             std::error_code error;
             const std::filesystem::path path (file.getFullPathName().toWideCharPointer());
@@ -45,9 +45,10 @@ namespace velmora
             return S_ISREG (info.st_mode) && info.st_size >= 0 && (size_t) info.st_size <= maxBytes;
         }
 
-        std::optional<juce::MemoryBlock> readCapped (const juce::File& file, size_t maxBytes)
+        std::optional<juce::MemoryBlock> readFileCapped (const juce::File& file, size_t maxBytes)
         {
-            const auto* path = file.getFullPathName().toRawUTF8();
+            const auto pathName = file.getFullPathName();
+            const auto* path = pathName.toRawUTF8();
 
             // stat follows links. Checking before opening keeps device opens
             // (which can have side effects) away; the non-blocking open means
@@ -106,7 +107,7 @@ namespace velmora
 
     std::optional<juce::MemoryBlock> readRegularFileCapped (const juce::File& file, size_t maxBytes)
     {
-        return readCapped (file, maxBytes);
+        return readFileCapped (file, maxBytes);
     }
 
     std::unique_ptr<juce::XmlElement> parsePresetXmlText (const juce::String& text)
