@@ -1,4 +1,188 @@
+#include "PresetXml.h"
+
+#include <cmath>
+
 #include "PluginProcessor.h"
 
-juce::ValueTree VelmoraAudioProcessor::presetDataToValueTree (const PresetData&) const { return {}; }
-VelmoraAudioProcessor::PresetData VelmoraAudioProcessor::valueTreeToPresetData (const juce::ValueTree&) const { return {}; }
+namespace velmora
+{
+    namespace
+    {
+        // The one list of field names, in record order: writing and reading
+        // both walk it, so the attribute order cannot drift from the record.
+        template <typename Record, typename Visitor>
+        void forEachPresetField (Record& p, Visitor&& visit)
+        {
+            visit ("name", p.name);
+            visit ("category", p.category);
+            visit ("orvane", p.orvane);
+            visit ("mirrel", p.mirrel);
+            visit ("tone", p.tone);
+            visit ("motion", p.motion);
+            visit ("depth", p.depth);
+            visit ("width", p.width);
+            visit ("space", p.space);
+            visit ("air", p.air);
+            visit ("warmth", p.warmth);
+            visit ("infinite", p.infinite);
+            visit ("breathe", p.breathe);
+            visit ("chorus", p.chorus);
+            visit ("ensemble", p.ensemble);
+            visit ("dimension", p.dimension);
+            visit ("reverb", p.reverb);
+            visit ("chorusAmount", p.chorusAmount);
+            visit ("ensembleAmount", p.ensembleAmount);
+            visit ("dimensionAmount", p.dimensionAmount);
+            visit ("reverbAmount", p.reverbAmount);
+            visit ("sparkleAmount", p.sparkleAmount);
+            visit ("glowAmount", p.glowAmount);
+            visit ("seed", p.seed);
+            visit ("waveType", p.waveType);
+            visit ("osc2WaveType", p.osc2WaveType);
+            visit ("osc2Coarse", p.osc2Coarse);
+            visit ("pulseWidth", p.pulseWidth);
+            visit ("pwmEnabled", p.pwmEnabled);
+            visit ("osc1Fine", p.osc1Fine);
+            visit ("osc2Fine", p.osc2Fine);
+            visit ("oscMix", p.oscMix);
+            visit ("gain", p.gain);
+            visit ("softClipEnabled", p.softClipEnabled);
+            visit ("attack", p.attack);
+            visit ("decay", p.decay);
+            visit ("sustain", p.sustain);
+            visit ("release", p.release);
+            visit ("velocityToAmp", p.velocityToAmp);
+            visit ("velocityToFilter", p.velocityToFilter);
+            visit ("cutoff", p.cutoff);
+            visit ("resonance", p.resonance);
+            visit ("filterEnvAmount", p.filterEnvAmount);
+            visit ("filterDrive", p.filterDrive);
+            visit ("filterKeyTrack", p.filterKeyTrack);
+            visit ("filterBypass", p.filterBypass);
+            visit ("filterMode", p.filterMode);
+            visit ("filterModel", p.filterModel);
+            visit ("filterSlope", p.filterSlope);
+            visit ("glideTime", p.glideTime);
+            visit ("whiteNoiseMix", p.whiteNoiseMix);
+            visit ("pinkNoiseMix", p.pinkNoiseMix);
+            visit ("noiseColor", p.noiseColor);
+            visit ("noiseFilterCutoff", p.noiseFilterCutoff);
+            visit ("unisonVoices", p.unisonVoices);
+            visit ("unisonSpread", p.unisonSpread);
+            visit ("unisonPhaseWidth", p.unisonPhaseWidth);
+            visit ("unisonRandomPhaseEnabled", p.unisonRandomPhaseEnabled);
+            visit ("chorusRate", p.chorusRate);
+            visit ("chorusDepth", p.chorusDepth);
+            visit ("chorusMix", p.chorusMix);
+            visit ("delayEnabled", p.delayEnabled);
+            visit ("delayTime", p.delayTime);
+            visit ("delayFeedback", p.delayFeedback);
+            visit ("delayMix", p.delayMix);
+            visit ("reverbSize", p.reverbSize);
+            visit ("reverbDamp", p.reverbDamp);
+            visit ("reverbMix", p.reverbMix);
+            visit ("lfo1Rate", p.lfo1Rate);
+            visit ("lfo1Depth", p.lfo1Depth);
+            visit ("lfo1Target", p.lfo1Target);
+            visit ("lfo2Enabled", p.lfo2Enabled);
+            visit ("lfo2Rate", p.lfo2Rate);
+            visit ("lfo2Depth", p.lfo2Depth);
+            visit ("lfo2Target", p.lfo2Target);
+            visit ("auraCharacter", p.auraCharacter);
+            visit ("auraAmount", p.auraAmount);
+            visit ("auraMorph", p.auraMorph);
+            visit ("auraRate", p.auraRate);
+            visit ("harmonicGlowAmount", p.harmonicGlowAmount);
+            visit ("harmonicTilt", p.harmonicTilt);
+            visit ("airTextureAmount", p.airTextureAmount);
+            visit ("airTextureColor", p.airTextureColor);
+            visit ("env2Amount", p.env2Amount);
+            visit ("env2Rate", p.env2Rate);
+            visit ("env3Amount", p.env3Amount);
+            visit ("env3Rate", p.env3Rate);
+            visit ("internalMotion1", p.internalMotion1);
+            visit ("internalMotion2", p.internalMotion2);
+            visit ("internalMotion3", p.internalMotion3);
+            visit ("slowMirrelAmount", p.slowMirrelAmount);
+            visit ("voiceVariation", p.voiceVariation);
+        }
+
+        struct PropertyWriter
+        {
+            juce::ValueTree& tree;
+
+            void operator() (const char* id, const juce::String& value) const { set (id, value); }
+            void operator() (const char* id, float value) const { set (id, (double) value); }
+            void operator() (const char* id, int value) const { set (id, value); }
+            void operator() (const char* id, bool value) const { set (id, value); }
+            void operator() (const char* id, juce::int64 value) const { set (id, juce::String (value)); }
+
+            void set (const char* id, const juce::var& value) const { tree.setProperty (id, value, nullptr); }
+        };
+
+        struct PropertyReader
+        {
+            const juce::ValueTree& tree;
+
+            void operator() (const char* id, juce::String& field) const
+            {
+                field = tree.getProperty (id, field).toString();
+            }
+
+            void operator() (const char* id, float& field) const
+            {
+                // Read through double: text such as "1e39" is a finite double
+                // that rounds to an infinite float. Below this bound (the
+                // largest float plus half its spacing) the float is finite;
+                // NaN fails the comparison too.
+                constexpr double roundsToInfinity = 0x1.ffffffp+127;
+                const auto value = (double) tree.getProperty (id, (double) field);
+                if (std::abs (value) < roundsToInfinity)
+                    field = (float) value;
+            }
+
+            void operator() (const char* id, int& field) const { field = (int) tree.getProperty (id, field); }
+            void operator() (const char* id, bool& field) const { field = (bool) tree.getProperty (id, field); }
+
+            void operator() (const char* id, juce::int64& field) const
+            {
+                field = tree.getProperty (id, juce::String (field)).toString().getLargeIntValue();
+            }
+        };
+    }
+
+    juce::ValueTree presetDataToValueTree (const VelmoraPresetData& preset)
+    {
+        juce::ValueTree tree (presetTreeType);
+        forEachPresetField (preset, PropertyWriter { tree });
+        return tree;
+    }
+
+    VelmoraPresetData valueTreeToPresetData (const juce::ValueTree& tree)
+    {
+        VelmoraPresetData preset;
+        preset.category = "User";
+        forEachPresetField (preset, PropertyReader { tree });
+        return preset;
+    }
+
+    std::unique_ptr<juce::XmlElement> presetDataToXml (const VelmoraPresetData& preset)
+    {
+        return presetDataToValueTree (preset).createXml();
+    }
+
+    VelmoraPresetData xmlToPresetData (const juce::XmlElement& element)
+    {
+        return valueTreeToPresetData (juce::ValueTree::fromXml (element));
+    }
+}
+
+juce::ValueTree VelmoraAudioProcessor::presetDataToValueTree (const PresetData& preset) const
+{
+    return velmora::presetDataToValueTree (preset);
+}
+
+VelmoraAudioProcessor::PresetData VelmoraAudioProcessor::valueTreeToPresetData (const juce::ValueTree& tree) const
+{
+    return velmora::valueTreeToPresetData (tree);
+}
