@@ -155,12 +155,14 @@ TEST (StateHost, ReopenedProjectPlaysTheSavedRecord)
     for (const auto& [attribute, value] : generatedRecord)
         record->setAttribute (attribute, value);
 
-    // The engine reseeds its noise sources whenever the sound changes, so
-    // silence them: what remains follows from the record and its seed alone.
+    // The engine reseeds its noise sources from the clock whenever the sound
+    // changes, so silence them (the classic mode has no breath noise): what
+    // remains follows from the record and its seed alone.
     for (const char* field : { "whiteNoiseMix", "pinkNoiseMix", "airTextureAmount" })
         record->setAttribute (field, 0.0);
     record->setAttribute ("unisonRandomPhaseEnabled", 1);
     project.plugin->getChildByAttribute ("id", "sparkleAmount")->setAttribute ("value", 0.0);
+    project.plugin->getChildByAttribute ("id", "tovrakMode")->setAttribute ("value", 1.0);
 
     auto otherSeed = saveProject (*original);
     otherSeed.plugin = std::make_unique<juce::XmlElement> (*project.plugin);
