@@ -222,9 +222,5 @@ private:
     mutable juce::StringArray presetFavouritesOnDisk;
     void takeInFavouritesChangedElsewhere();
 
-    // Restores the engine side of a saved record; the host parameters come
-    // from the saved parameter state instead.
-    void restorePresetEngineState (const PresetData& preset);
-
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VelmoraAudioProcessor)
 };

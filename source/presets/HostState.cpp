@@ -25,6 +25,7 @@ void VelmoraAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
     bool isFactory = false;
     int index = -1;
     {
+        // The host may ask from any thread; preset changes write these under this lock.
         const juce::ScopedLock lock (getCallbackLock());
         preset = currentPadPreset;
         name = currentPresetName;
@@ -84,26 +85,22 @@ void VelmoraAudioProcessor::setStateInformation (const void* data, int sizeInByt
             if (auto* raw = parameterTree.getRawParameterValue (ranged->paramID); raw != nullptr && ! std::isfinite (raw->load()))
                 ranged->setValueNotifyingHost (ranged->getDefaultValue());
 
+    // The audio thread reads the record, voices and effects every block.
     const juce::ScopedLock lock (getCallbackLock());
 
     if (saved.has_value())
     {
-        restorePresetEngineState (saved->preset);
+        // The engine side only: the parameters just restored stay as they are.
+        panicPadVoices();
+        currentPadPreset = saved->preset;
+        engineRandom = juce::Random (saved->preset.seed);
+        smoothedGain = saved->preset.gain;
+        syncTovrakEngineFromPad();
+
         currentPresetName = saved->name;
         currentPresetCategory = saved->category;
         currentPresetIsFactory = saved->isFactory;
     }
 
     currentFactoryPresetIndex = index;
-}
-
-void VelmoraAudioProcessor::restorePresetEngineState (const PresetData& preset)
-{
-    const juce::ScopedLock lock (getCallbackLock());
-
-    panicPadVoices();
-    currentPadPreset = preset;
-    engineRandom = juce::Random (preset.seed);
-    smoothedGain = preset.gain;
-    syncTovrakEngineFromPad();
 }
