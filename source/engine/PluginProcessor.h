@@ -170,6 +170,7 @@ private:
 
     //==============================================================================
     // Presets (private part)
+    void setCurrentPresetBookkeeping (int index, bool isFactory);
 
     //==============================================================================
     juce::AudioProcessorValueTreeState parameterTree;

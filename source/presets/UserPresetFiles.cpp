@@ -80,10 +80,7 @@ bool VelmoraAudioProcessor::loadUserPresetFromFile (const juce::File& file)
     const auto position = upsertByName (userPresets, *preset);
     applyPresetData (*preset);
 
-    currentPresetIsFactory = false;
-    currentFactoryPresetIndex = getBuiltInFactoryPresetCount() + position;
-    currentPresetName = preset->name;
-    currentPresetCategory = preset->category;
+    setCurrentPresetBookkeeping (getBuiltInFactoryPresetCount() + position, false);
     return true;
 }
 
@@ -103,9 +100,6 @@ bool VelmoraAudioProcessor::saveCurrentPresetToFile (const juce::File& file, con
     const auto position = upsertByName (userPresets, preset);
     applyPresetData (preset);
 
-    currentPresetIsFactory = false;
-    currentFactoryPresetIndex = getBuiltInFactoryPresetCount() + position;
-    currentPresetName = preset.name;
-    currentPresetCategory = preset.category;
+    setCurrentPresetBookkeeping (getBuiltInFactoryPresetCount() + position, false);
     return true;
 }
