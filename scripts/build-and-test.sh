@@ -16,7 +16,7 @@ xvfb-run -a -s "-screen 0 1920x1200x24" ctest --output-on-failure --timeout 600 
 # The unit tests again, built with AddressSanitizer: memory faults in the audio
 # path (blocks longer than prepared, unexpected channel counts) can pass
 # unnoticed in the plain build. Only the unit binary is built, so this costs one
-# more compile of the JUCE modules. Leak reports are off: they need ptrace, which
+# more (uninstrumented) compile of the JUCE modules. Leak reports are off: they need ptrace, which
 # containers often refuse, and leaks are not what this pass guards against.
 ASAN_BUILD_DIR="${VELMORA_ASAN_BUILD_DIR:-$VELMORA_ROOT/build/asan}"
 cmake -S "$VELMORA_ROOT" -B "$ASAN_BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release \
