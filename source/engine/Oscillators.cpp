@@ -1,4 +1,135 @@
 #include "PluginProcessor.h"
+#include "EngineMath.h"
+#include "WaveShapes.h"
 
-float VelmoraAudioProcessor::renderTovrakOscillator (PadVoice&, bool, float, float, float, float, float) { return 0.0f; }
-float VelmoraAudioProcessor::renderClassicTovrakOscillator (PadVoice&, bool, float, float) { return 0.0f; }
+namespace
+{
+    using Phases = decltype (VelmoraPadVoice::osc1Phase);
+    using Increments = decltype (VelmoraPadVoice::osc1Increment);
+
+    int unisonCount (const VelmoraPresetData& preset) noexcept
+    {
+        return juce::jlimit (1, VelmoraPadVoice::maxUnison, preset.unisonVoices);
+    }
+
+    // Sums one value per unison copy in copy order, advancing each phase after
+    // its value is taken.
+    template <typename CopyValue>
+    float renderUnison (Phases& phases, const Increments& increments, int count, CopyValue&& copyValue) noexcept
+    {
+        float sum = 0.0f;
+        for (int k = 0; k < count; ++k)
+        {
+            const double phase = phases[(size_t) k];
+            sum += copyValue (phase);
+            phases[(size_t) k] = velmora::advancePhase (phase, increments[(size_t) k]);
+        }
+        return sum / (float) count;
+    }
+
+    float pulseWidthTarget (const VelmoraPresetData& preset, float lfo1Value, float lfo2Value) noexcept
+    {
+        auto width = preset.pulseWidth;
+        if (preset.pwmEnabled)
+        {
+            if ((preset.lfo1Target & 2) != 0)
+                width += lfo1Value * preset.lfo1Depth * 0.25f;
+            if (preset.lfo2Enabled && (preset.lfo2Target & 2) != 0)
+                width += lfo2Value * preset.lfo2Depth * 0.25f;
+        }
+        return velmora::clampSafe (width, 0.05f, 0.95f);
+    }
+
+    // Runs once per unison copy, so the glide quickens with the unison count
+    // and both oscillators of a voice pull the one shared width.
+    float glidePulseWidth (float& smoothed, float target) noexcept
+    {
+        smoothed = smoothed + (target - smoothed) * 0.0025f;
+        return smoothed;
+    }
+}
+
+float VelmoraAudioProcessor::renderTovrakOscillator (PadVoice& voice, bool secondOscillator, float lfo1Value,
+                                                     float lfo2Value, float brightness, float softness,
+                                                     float orvaneAmount)
+{
+    using namespace velmora;
+    const auto& preset = currentPadPreset;
+    const int waveType = secondOscillator ? preset.osc2WaveType : preset.waveType;
+    auto& phases = secondOscillator ? voice.osc2Phase : voice.osc1Phase;
+    const auto& increments = secondOscillator ? voice.osc2Increment : voice.osc1Increment;
+    const int count = unisonCount (preset);
+
+    switch (waveType)
+    {
+        case 1:
+            return renderUnison (phases, increments, count, SoftPulseShape (softness, orvaneAmount));
+        case 2:
+            return renderUnison (phases, increments, count, SoftTriangleShape (softness));
+        case 3:
+            return renderUnison (phases, increments, count, AdditiveSawShape (brightness));
+        case 4:
+        {
+            const float target = pulseWidthTarget (preset, lfo1Value, lfo2Value);
+            const float level = 0.12f * brightness + 0.62f + 0.12f * orvaneAmount;
+            auto& smoothed = voice.pulseWidthSmoothed;
+            return renderUnison (phases, increments, count, [&] (double phase)
+            {
+                const float width = glidePulseWidth (smoothed, target);
+                return level * softPulseWithSine (phase, sineOf (phase), width);
+            });
+        }
+        default:
+            if (waveType > 4)
+                return renderUnison (phases, increments, count, SubOctaveShape());
+            return renderUnison (phases, increments, count, PadBlendShape (brightness, softness, orvaneAmount));
+    }
+}
+
+float VelmoraAudioProcessor::renderClassicTovrakOscillator (PadVoice& voice, bool secondOscillator,
+                                                            float lfo1Value, float lfo2Value)
+{
+    using namespace velmora;
+    const auto& preset = currentPadPreset;
+    const int waveType = secondOscillator ? preset.osc2WaveType : preset.waveType;
+    auto& phases = secondOscillator ? voice.osc2Phase : voice.osc1Phase;
+    const auto& increments = secondOscillator ? voice.osc2Increment : voice.osc1Increment;
+    const int count = unisonCount (preset);
+
+    // Fixed unison start phases lie below 0, so every shape takes the fraction
+    // of the cycle rather than assuming a phase in [0, 2 pi).
+    switch (waveType)
+    {
+        case 0:
+            return renderUnison (phases, increments, count, [] (double phase) { return sineOf (phase); });
+        case 1:
+            return renderUnison (phases, increments, count, [] (double phase)
+            {
+                return sineOf (phase) >= 0.0f ? 1.0f : -1.0f;
+            });
+        case 2:
+            return renderUnison (phases, increments, count, [] (double phase)
+            {
+                return 1.0f - 2.0f * std::abs (2.0f * cyclePosition (phase) - 1.0f);
+            });
+        case 3:
+            return renderUnison (phases, increments, count, [] (double phase)
+            {
+                return 2.0f * cyclePosition (phase) - 1.0f;
+            });
+        case 4:
+        {
+            const float target = pulseWidthTarget (preset, lfo1Value, lfo2Value);
+            auto& smoothed = voice.pulseWidthSmoothed;
+            return renderUnison (phases, increments, count, [&] (double phase)
+            {
+                const float width = clampSafe (glidePulseWidth (smoothed, target), 0.05f, 0.95f);
+                return width > cyclePosition (phase) ? 1.0f : -1.0f;
+            });
+        }
+        default:
+            // Silent, but the phases keep running so a later change of type
+            // continues from where they are.
+            return renderUnison (phases, increments, count, [] (double) { return 0.0f; });
+    }
+}

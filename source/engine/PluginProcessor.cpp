@@ -6,6 +6,11 @@ VelmoraAudioProcessor::VelmoraAudioProcessor()
 {
     for (int i = 0; i < ParameterIDs::count; ++i)
         parameterValues[(size_t) i] = parameterTree.getRawParameterValue (ParameterIDs::names[i]);
+
+    // Parameters, preset record and engine agree before the host first prepares us.
+    loadPresetFavouritesFromDisk();
+    reloadUserPresetsFromDisk();
+    loadFactoryPreset (0);
 }
 
 VelmoraAudioProcessor::~VelmoraAudioProcessor() = default;

@@ -7,6 +7,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_dsp/juce_dsp.h>
 
+#include "MacroMapping.h"
 #include "PadVoice.h"
 #include "ParameterIDs.h"
 #include "PresetData.h"
@@ -119,6 +120,7 @@ private:
     void updateVoicePhaseDelta (PadVoice& voice);
     void syncTovrakEngineFromPad();
     void updateTovrakNoiseFilter();
+    static juce::uint32 reseedXorshift (juce::uint32 counter, juce::uint32 constant) noexcept;
 
     //==============================================================================
     // Sound sources
@@ -141,6 +143,26 @@ private:
     //==============================================================================
     // Render path
     void renderPadVoices (juce::AudioBuffer<float>& buffer);
+
+    // Values of one sample shared by every voice, and the running stereo sum.
+    struct SampleFrame
+    {
+        float lfo1Value = 0.0f, lfo2Value = 0.0f;
+        float slowModulation = 0.0f, slowModulationB = 0.0f;
+        float left = 0.0f, right = 0.0f;
+        bool anySounding = false;
+    };
+
+    velmora::MacroValues readMacroValues() const noexcept;
+    float renderVoiceSource (PadVoice& voice, const velmora::BlockValues& block, const SampleFrame& frame,
+                             bool controlTick, float& ampEnv);
+    void runVoiceControlTick (PadVoice& voice, const velmora::BlockValues& block, const SampleFrame& frame,
+                              float filterEnv);
+    void renderVoiceOutput (PadVoice& voice, const velmora::BlockValues& block, SampleFrame& frame,
+                            float driven, float ampEnv);
+    void renderSparkleSample (const velmora::BlockValues& block, SampleFrame& frame);
+    void writeMasterSample (const velmora::BlockValues& block, const SampleFrame& frame,
+                            float* const* channels, int numChannels, int sampleIndex);
 
     //==============================================================================
     // Effect chain

@@ -1,7 +1,96 @@
 #include "PluginProcessor.h"
 
-void VelmoraAudioProcessor::applyPresetData (const PresetData&) {}
-VelmoraAudioProcessor::PresetData VelmoraAudioProcessor::captureCurrentPresetData() const { return currentPadPreset; }
+namespace
+{
+    using PresetData = VelmoraAudioProcessor::PresetData;
+
+    struct FloatField
+    {
+        ParameterIDs::Index id;
+        float PresetData::*field;
+    };
+
+    struct SwitchField
+    {
+        ParameterIDs::Index id;
+        bool PresetData::*field;
+    };
+
+    // The record fields that are also host parameters, in the order a preset
+    // change reports them to the host. output and tovrakMode are absent on
+    // purpose: a preset never changes the level or the synthesis mode.
+    constexpr FloatField floatFields[] = {
+        { ParameterIDs::orvane, &PresetData::orvane },
+        { ParameterIDs::mirrel, &PresetData::mirrel },
+        { ParameterIDs::tone, &PresetData::tone },
+        { ParameterIDs::motion, &PresetData::motion },
+        { ParameterIDs::depth, &PresetData::depth },
+        { ParameterIDs::width, &PresetData::width },
+        { ParameterIDs::space, &PresetData::space },
+        { ParameterIDs::air, &PresetData::air },
+        { ParameterIDs::warmth, &PresetData::warmth },
+        { ParameterIDs::chorusAmount, &PresetData::chorusAmount },
+        { ParameterIDs::ensembleAmount, &PresetData::ensembleAmount },
+        { ParameterIDs::dimensionAmount, &PresetData::dimensionAmount },
+        { ParameterIDs::reverbAmount, &PresetData::reverbAmount },
+        { ParameterIDs::sparkleAmount, &PresetData::sparkleAmount },
+        { ParameterIDs::glowAmount, &PresetData::glowAmount },
+    };
+
+    constexpr SwitchField switchFields[] = {
+        { ParameterIDs::infinite, &PresetData::infinite },
+        { ParameterIDs::breathe, &PresetData::breathe },
+        { ParameterIDs::chorus, &PresetData::chorus },
+        { ParameterIDs::ensemble, &PresetData::ensemble },
+        { ParameterIDs::dimension, &PresetData::dimension },
+        { ParameterIDs::reverb, &PresetData::reverb },
+    };
+}
+
+void VelmoraAudioProcessor::applyPresetData (const PresetData& preset)
+{
+    {
+        // The audio thread reads all of this every block.
+        const juce::ScopedLock audioLock (getCallbackLock());
+
+        panicPadVoices();
+        currentPadPreset = preset;
+        currentFactoryPresetIndex = -1;
+        currentPresetIsFactory = false;
+        currentPresetName = preset.name;
+        currentPresetCategory = preset.category;
+        engineRandom = juce::Random (preset.seed);
+        smoothedGain = preset.gain;
+        syncTovrakEngineFromPad();
+    }
+
+    // Outside the lock: hosts react to these notifications synchronously.
+    for (const auto& f : floatFields)
+        setFloatParameter (ParameterIDs::names[f.id], preset.*(f.field));
+
+    for (const auto& s : switchFields)
+        setBoolParameter (ParameterIDs::names[s.id], preset.*(s.field));
+}
+
+VelmoraAudioProcessor::PresetData VelmoraAudioProcessor::captureCurrentPresetData() const
+{
+    const PresetData defaults;
+
+    // Seed and engine settings come from the current record; the name and
+    // category are left to the caller.
+    PresetData captured = currentPadPreset;
+    captured.name = defaults.name;
+    captured.category = defaults.category;
+
+    for (const auto& f : floatFields)
+        captured.*(f.field) = getFloatParameter (ParameterIDs::names[f.id], defaults.*(f.field));
+
+    for (const auto& s : switchFields)
+        captured.*(s.field) = getBoolParameter (ParameterIDs::names[s.id], defaults.*(s.field));
+
+    return captured;
+}
+
 int VelmoraAudioProcessor::getCurrentFactoryPresetIndex() const { return currentFactoryPresetIndex; }
 juce::String VelmoraAudioProcessor::getCurrentPresetName() const { return currentPresetName; }
 juce::String VelmoraAudioProcessor::getCurrentPresetCategory() const { return currentPresetCategory; }

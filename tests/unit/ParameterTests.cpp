@@ -82,7 +82,14 @@ TEST (ParameterLayout, ListsTheTwentyThreeParametersInHostOrder)
         // The framework snaps defaults to the 0.001 grid.
         const float tolerance = std::string (expected.id) == "output" ? 1.0e-3f : 1.0e-6f;
         EXPECT_NEAR (ranged->getDefaultValue(), expected.defaultValue, tolerance);
-        EXPECT_NEAR (processor.getFloatParameter (expected.id, -1.0f), expected.defaultValue, tolerance);
+
+        // Construction loads factory preset 0, which sets every parameter a
+        // preset carries; the level and the mode keep their defaults.
+        const bool carriedByPresets = std::string (expected.id) != "output" && std::string (expected.id) != "tovrakMode";
+        if (! carriedByPresets)
+        {
+            EXPECT_NEAR (processor.getFloatParameter (expected.id, -1.0f), expected.defaultValue, tolerance);
+        }
     }
 }
 

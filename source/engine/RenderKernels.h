@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+
+#include "EngineMath.h"
+
+// Single-sample kernels of the render loop, small enough to test alone.
+namespace velmora
+{
+    // One xorshift32 step; the low 24 bits map onto exactly -1..1.
+    inline float nextNoiseValue (std::uint32_t& state) noexcept
+    {
+        auto x = state;
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        state = x;
+        return (float) (x & 0xffffffu) / 8388607.5f - 1.0f;
+    }
+
+    // Triangle of peak 1 at half cycle and -1 at the cycle's ends.
+    inline float triangleOfPhase (double phase) noexcept
+    {
+        const double cycles = phase / twoPi;
+        const auto fraction = (float) (cycles - std::floor (cycles));
+        return 1.0f - 4.0f * std::abs (fraction - 0.5f);
+    }
+
+    // The four-partial shape shared by the shimmer layer and the sparkle pings.
+    inline float fourPartials (double psi) noexcept
+    {
+        const float s1 = std::sin ((float) psi);
+        const float s2 = std::sin ((float) (2.0 * psi));
+        const float s3 = std::sin ((float) (3.0 * psi));
+        const float s4 = std::sin ((float) (4.0 * psi));
+        return (0.24f * 0.5f) * s2 + 0.58f * s1 + (0.16f * s3) / 3.0f + (0.1f * 0.25f) * s4;
+    }
+
+    struct PanGains
+    {
+        float left = 0.0f, right = 0.0f;
+    };
+
+    // Constant-power pan; the position is kept inside +-0.86 so neither side closes.
+    inline PanGains constantPowerPan (float position) noexcept
+    {
+        const float p = clampSafe (position, -0.86f, 0.86f);
+        return { std::sqrt ((1.0f - p) * 0.5f), std::sqrt ((1.0f + p) * 0.5f) };
+    }
+}
