@@ -215,5 +215,16 @@ private:
     //==============================================================================
     // Preset state
 
+    // The inspire record for a given seed, number and mode; the evolve of a
+    // record with a given generator. The public operations add the seed, the
+    // counter, the mode test and the shared generator.
+    PresetData makeRandomPadPreset (juce::int64 seed, int number, bool tovrakMode) const;
+    static PresetData evolvePadPreset (PresetData preset, int number, bool tovrakMode, juce::Random& random);
+
+    // The favourites as this instance last read or wrote the file: whatever
+    // differs on disk from this was changed by another instance.
+    mutable juce::StringArray presetFavouritesOnDisk;
+    void takeInFavouritesChangedElsewhere();
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VelmoraAudioProcessor)
 };
