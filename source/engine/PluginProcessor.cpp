@@ -37,7 +37,8 @@ void VelmoraAudioProcessor::prepareToPlay (double sampleRate, int maximumExpecte
     const auto outputChannels = getTotalNumOutputChannels();
     const juce::dsp::ProcessSpec effectSpec { currentSampleRate, blockSize,
                                               (juce::uint32) (outputChannels > 0 ? outputChannels : 1) };
-    chorusEffect.prepare (effectSpec);
+    // The chorus always runs on the two-channel scratch, whatever the bus.
+    chorusEffect.prepare ({ currentSampleRate, blockSize, 2 });
     chorusEffect.reset();
     delayLineLeft.prepare (effectSpec);
     delayLineRight.prepare (effectSpec);
@@ -48,6 +49,7 @@ void VelmoraAudioProcessor::prepareToPlay (double sampleRate, int maximumExpecte
     noiseFilter.reset();
 
     effectsScratch.setSize (2, (int) blockSize, false, false, true);
+    effectsBlockSize = (int) blockSize;
 
     reverbEffect.reset();
     reverbEffect.setSampleRate (currentSampleRate);

@@ -168,6 +168,10 @@ private:
     // Effect chain
     void processPadEffects (juce::AudioBuffer<float>& buffer);
 
+    // The block length the chorus and the scratch were prepared for, 0 before
+    // prepareToPlay. Longer blocks pass through them in pieces of this length.
+    int effectsBlockSize = 0;
+
     //==============================================================================
     // Presets (private part)
     void setCurrentPresetBookkeeping (int index, bool isFactory);
