@@ -22,9 +22,9 @@ void VelmoraAudioProcessor::prepareToPlay (double sampleRate, int maximumExpecte
     currentSampleRate = sampleRate > 0.0 ? sampleRate : 44100.0;
 
     // A host may announce a block size of 0; the DSP specs are unsigned.
-    const auto blockSize = (juce::uint32) juce::jmax (1, maximumExpectedSamplesPerBlock);
+    const auto preparedBlockSize = (juce::uint32) juce::jmax (1, maximumExpectedSamplesPerBlock);
 
-    const juce::dsp::ProcessSpec voiceSpec { currentSampleRate, blockSize, 1 };
+    const juce::dsp::ProcessSpec voiceSpec { currentSampleRate, preparedBlockSize, 1 };
     for (auto& voice : padVoices)
     {
         voice.reset();
@@ -35,9 +35,10 @@ void VelmoraAudioProcessor::prepareToPlay (double sampleRate, int maximumExpecte
     }
 
     const auto outputChannels = getTotalNumOutputChannels();
-    const juce::dsp::ProcessSpec effectSpec { currentSampleRate, blockSize,
+    const juce::dsp::ProcessSpec effectSpec { currentSampleRate, preparedBlockSize,
                                               (juce::uint32) (outputChannels > 0 ? outputChannels : 1) };
-    chorusEffect.prepare (effectSpec);
+    // The chorus always runs on the two-channel scratch, whatever the bus.
+    chorusEffect.prepare ({ currentSampleRate, preparedBlockSize, 2 });
     chorusEffect.reset();
     delayLineLeft.prepare (effectSpec);
     delayLineRight.prepare (effectSpec);
@@ -47,7 +48,8 @@ void VelmoraAudioProcessor::prepareToPlay (double sampleRate, int maximumExpecte
     noiseFilter.prepare (voiceSpec);
     noiseFilter.reset();
 
-    effectsScratch.setSize (2, (int) blockSize, false, false, true);
+    effectsScratch.setSize (2, (int) preparedBlockSize, false, false, true);
+    effectsBlockSize = (int) preparedBlockSize;
 
     reverbEffect.reset();
     reverbEffect.setSampleRate (currentSampleRate);

@@ -168,8 +168,13 @@ private:
     // Effect chain
     void processPadEffects (juce::AudioBuffer<float>& buffer);
 
+    // The block length the chorus and the scratch were prepared for, 0 before
+    // prepareToPlay. Longer blocks pass through them in pieces of this length.
+    int effectsBlockSize = 0;
+
     //==============================================================================
     // Presets (private part)
+    void setCurrentPresetBookkeeping (int index, bool isFactory);
 
     //==============================================================================
     juce::AudioProcessorValueTreeState parameterTree;
@@ -210,6 +215,17 @@ private:
 
     //==============================================================================
     // Preset state
+
+    // The inspire record for a given seed, number and mode; the evolve of a
+    // record with a given generator. The public operations add the seed, the
+    // counter, the mode test and the shared generator.
+    PresetData makeRandomPadPreset (juce::int64 seed, int number, bool tovrakMode) const;
+    static PresetData evolvePadPreset (PresetData preset, int number, bool tovrakMode, juce::Random& random);
+
+    // The favourites as this instance last read or wrote the file: whatever
+    // differs on disk from this was changed by another instance.
+    mutable juce::StringArray presetFavouritesOnDisk;
+    void takeInFavouritesChangedElsewhere();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VelmoraAudioProcessor)
 };

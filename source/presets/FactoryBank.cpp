@@ -169,10 +169,7 @@ void VelmoraAudioProcessor::loadFactoryPreset (int index)
     applyPresetData (index < builtIn ? factoryPresets[(size_t) index]
                                      : userPresets[(size_t) (index - builtIn)]);
 
-    currentFactoryPresetIndex = index;
-    currentPresetIsFactory = index < builtIn;
-    currentPresetName = currentPadPreset.name;
-    currentPresetCategory = currentPadPreset.category;
+    setCurrentPresetBookkeeping (index, index < builtIn);
 }
 
 void VelmoraAudioProcessor::loadNextFactoryPreset (int delta)

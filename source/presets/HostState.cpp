@@ -1,22 +1,106 @@
+#include <cmath>
+#include <optional>
+
 #include "PluginProcessor.h"
+
+namespace
+{
+    // The current record travels inside the parameter state as one child in
+    // the preset file's form, with the browser's bookkeeping beside it. The
+    // parameter state ignores children it does not know, so a build without
+    // this simply keeps the parameters.
+    const char* const savedPresetTag = "VELMORA_PRESET";
+    const char* const savedNameAttribute = "currentPresetName";
+    const char* const savedCategoryAttribute = "currentPresetCategory";
+    const char* const savedIsFactoryAttribute = "currentPresetIsFactory";
+    const char* const indexAttribute = "factoryPresetIndex";
+}
 
 void VelmoraAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     auto state = parameterTree.copyState();
+
+    PresetData preset;
+    juce::String name, category;
+    bool isFactory = false;
+    int index = -1;
+    {
+        // The host may ask from any thread; preset changes write these under this lock.
+        const juce::ScopedLock lock (getCallbackLock());
+        preset = currentPadPreset;
+        name = currentPresetName;
+        category = currentPresetCategory;
+        isFactory = currentPresetIsFactory;
+        index = currentFactoryPresetIndex;
+    }
+
+    state.setProperty (indexAttribute, index, nullptr);
     std::unique_ptr<juce::XmlElement> xml (state.createXml());
     if (xml == nullptr)
         return;
 
-    xml->setAttribute ("factoryPresetIndex", currentFactoryPresetIndex);
+    if (auto saved = presetDataToValueTree (preset).createXml())
+    {
+        saved->setAttribute (savedNameAttribute, name);
+        saved->setAttribute (savedCategoryAttribute, category);
+        saved->setAttribute (savedIsFactoryAttribute, isFactory);
+        xml->addChildElement (saved.release());
+    }
+
     copyXmlToBinary (*xml, destData);
 }
 
 void VelmoraAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
     std::unique_ptr<juce::XmlElement> xml (getXmlFromBinary (data, sizeInBytes));
-    if (xml == nullptr || ! xml->hasTagName (parameterTree.state.getType()))
+    if (xml == nullptr || ! xml->hasTagName (parameterTree.state.getType().toString()))
         return;
 
-    currentFactoryPresetIndex = xml->getIntAttribute ("factoryPresetIndex", -1);
+    struct SavedPreset
+    {
+        PresetData preset;
+        juce::String name, category;
+        bool isFactory;
+    };
+
+    std::optional<SavedPreset> saved;
+    if (const auto* element = xml->getChildByName (savedPresetTag))
+    {
+        auto preset = valueTreeToPresetData (juce::ValueTree::fromXml (*element));
+        saved = SavedPreset { preset,
+                              element->getStringAttribute (savedNameAttribute, preset.name),
+                              element->getStringAttribute (savedCategoryAttribute, preset.category),
+                              element->getBoolAttribute (savedIsFactoryAttribute, false) };
+    }
+
+    // The record is not part of the parameter state.
+    xml->deleteAllChildElementsWithTagName (savedPresetTag);
+
+    const int index = xml->getIntAttribute (indexAttribute, -1);
     parameterTree.replaceState (juce::ValueTree::fromXml (*xml));
+
+    // A value stored as "nan" would reach the engine as a NaN parameter.
+    for (auto* parameter : getParameters())
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
+            if (auto* raw = parameterTree.getRawParameterValue (ranged->paramID); raw != nullptr && ! std::isfinite (raw->load()))
+                ranged->setValueNotifyingHost (ranged->getDefaultValue());
+
+    // The audio thread reads the record, voices and effects every block.
+    const juce::ScopedLock lock (getCallbackLock());
+
+    if (saved.has_value())
+    {
+        // The engine side only: the parameters just restored stay as they are.
+        panicPadVoices();
+        currentPadPreset = saved->preset;
+        engineRandom = juce::Random (saved->preset.seed);
+        smoothedGain = saved->preset.gain;
+        syncTovrakEngineFromPad();
+
+        currentPresetName = saved->name;
+        currentPresetCategory = saved->category;
+        currentPresetIsFactory = saved->isFactory;
+    }
+
+    currentFactoryPresetIndex = index;
 }

@@ -55,10 +55,7 @@ void VelmoraAudioProcessor::applyPresetData (const PresetData& preset)
 
         panicPadVoices();
         currentPadPreset = preset;
-        currentFactoryPresetIndex = -1;
-        currentPresetIsFactory = false;
-        currentPresetName = preset.name;
-        currentPresetCategory = preset.category;
+        setCurrentPresetBookkeeping (-1, false);
         engineRandom = juce::Random (preset.seed);
         smoothedGain = preset.gain;
         syncTovrakEngineFromPad();
@@ -70,6 +67,16 @@ void VelmoraAudioProcessor::applyPresetData (const PresetData& preset)
 
     for (const auto& s : switchFields)
         setBoolParameter (ParameterIDs::names[s.id], preset.*(s.field));
+}
+
+void VelmoraAudioProcessor::setCurrentPresetBookkeeping (int index, bool isFactory)
+{
+    // The host may save its state from another thread while a preset loads.
+    const juce::ScopedLock audioLock (getCallbackLock());
+    currentFactoryPresetIndex = index;
+    currentPresetIsFactory = isFactory;
+    currentPresetName = currentPadPreset.name;
+    currentPresetCategory = currentPadPreset.category;
 }
 
 VelmoraAudioProcessor::PresetData VelmoraAudioProcessor::captureCurrentPresetData() const

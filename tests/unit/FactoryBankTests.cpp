@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "PluginProcessor.h"
-#include "PresetFields.h"
+#include "PresetFieldText.h"
 #include "PresetGenerator.h"
 
 using PresetData = VelmoraAudioProcessor::PresetData;

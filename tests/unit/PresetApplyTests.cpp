@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "PresetFields.h"
+#include "PresetFieldText.h"
 #include "TestAccess.h"
 
 using PresetData = VelmoraAudioProcessor::PresetData;

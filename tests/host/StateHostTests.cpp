@@ -1,0 +1,234 @@
+#include <gtest/gtest.h>
+
+#include "HostHarness.h"
+
+using namespace velmora::host;
+
+namespace
+{
+    // What a host stores for the instance wraps the plug-in's own state: the
+    // component's bytes, base64 encoded, are the plug-in's XML blob followed
+    // by the wrapper's private data.
+    struct ProjectState
+    {
+        std::unique_ptr<juce::XmlElement> host;
+        std::unique_ptr<juce::XmlElement> plugin;
+        juce::MemoryBlock wrapperTail;
+    };
+
+    ProjectState saveProject (juce::AudioPluginInstance& instance)
+    {
+        ProjectState project;
+        juce::MemoryBlock hostBlob;
+        instance.getStateInformation (hostBlob);
+        project.host = juce::AudioProcessor::getXmlFromBinary (hostBlob.getData(), (int) hostBlob.getSize());
+        if (project.host == nullptr)
+            return project;
+
+        auto* component = project.host->getChildByName ("IComponent");
+        if (component == nullptr)
+            return project;
+
+        juce::MemoryBlock bytes;
+        if (! bytes.fromBase64Encoding (component->getAllSubText()))
+            return project;
+
+        project.plugin = juce::AudioProcessor::getXmlFromBinary (bytes.getData(), (int) bytes.getSize());
+        if (project.plugin != nullptr)
+        {
+            // Magic, length, text and its terminating zero.
+            const auto length = (size_t) juce::ByteOrder::littleEndianInt (static_cast<const char*> (bytes.getData()) + 4);
+            const auto pluginSize = 8 + length + 1;
+            if (pluginSize <= bytes.getSize())
+                project.wrapperTail.append (static_cast<const char*> (bytes.getData()) + pluginSize, bytes.getSize() - pluginSize);
+        }
+        return project;
+    }
+
+    void openProject (juce::AudioPluginInstance& instance, const ProjectState& project)
+    {
+        juce::MemoryBlock bytes;
+        juce::AudioProcessor::copyXmlToBinary (*project.plugin, bytes);
+        bytes.append (project.wrapperTail.getData(), project.wrapperTail.getSize());
+
+        juce::XmlElement host (*project.host);
+        host.getChildByName ("IComponent")->deleteAllTextElements();
+        host.getChildByName ("IComponent")->addTextElement (bytes.toBase64Encoding());
+
+        juce::MemoryBlock hostBlob;
+        juce::AudioProcessor::copyXmlToBinary (host, hostBlob);
+        instance.setStateInformation (hostBlob.getData(), (int) hostBlob.getSize());
+    }
+
+    juce::XmlElement* savedRecord (const ProjectState& project)
+    {
+        return project.plugin != nullptr ? project.plugin->getChildByName ("VELMORA_PRESET") : nullptr;
+    }
+
+    juce::AudioBuffer<float> playChord (juce::AudioPluginInstance& instance)
+    {
+        juce::MidiBuffer midi;
+        for (int note : { 48, 55, 64 })
+            midi.addEvent (juce::MidiMessage::noteOn (1, note, (juce::uint8) 100), 0);
+        return render (instance, 40, 512, midi);
+    }
+
+    bool sameAudio (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
+    {
+        if (a.getNumChannels() != b.getNumChannels() || a.getNumSamples() != b.getNumSamples())
+            return false;
+        for (int c = 0; c < a.getNumChannels(); ++c)
+            for (int i = 0; i < a.getNumSamples(); ++i)
+                if (a.getSample (c, i) != b.getSample (c, i))
+                    return false;
+        return true;
+    }
+
+    bool allFinite (const juce::AudioBuffer<float>& buffer)
+    {
+        for (int c = 0; c < buffer.getNumChannels(); ++c)
+            for (int i = 0; i < buffer.getNumSamples(); ++i)
+                if (! std::isfinite (buffer.getSample (c, i)))
+                    return false;
+        return true;
+    }
+
+    // The values a generated record could hold, in the record's own attribute names.
+    const std::pair<const char*, const char*> generatedRecord[] = {
+        { "name", "Glass Horizon 1" }, { "category", "All Pads" }, { "seed", "-4242424242424" },
+        { "waveType", "2" }, { "osc2Coarse", "-12" }, { "unisonVoices", "8" }, { "cutoff", "1234.5" },
+        { "attack", "0.25" }, { "release", "2.0" }, { "resonance", "0.375" }, { "delayEnabled", "1" },
+        { "delayTime", "0.5" }, { "delayFeedback", "0.25" }, { "delayMix", "0.125" }, { "lfo2Enabled", "1" },
+        { "auraCharacter", "3" }, { "filterSlope", "0" },
+        { "currentPresetName", "Glass Horizon 1" }, { "currentPresetCategory", "All Pads" },
+        { "currentPresetIsFactory", "0" },
+    };
+}
+
+TEST (StateHost, ProjectSavedOnAGeneratedSoundReopensWithTheSameRecord)
+{
+    auto original = loadInstance();
+    ASSERT_NE (original, nullptr);
+    auto project = saveProject (*original);
+    ASSERT_NE (project.plugin, nullptr);
+    ASSERT_EQ (project.plugin->getTagName(), "Parameters");
+    auto* record = savedRecord (project);
+    ASSERT_NE (record, nullptr);
+    EXPECT_EQ (record->getNumAttributes(), 95);
+
+    // Put the instance on a generated sound, with a macro moved after it.
+    for (const auto& [attribute, value] : generatedRecord)
+        record->setAttribute (attribute, value);
+    project.plugin->setAttribute ("factoryPresetIndex", -1);
+    project.plugin->getChildByAttribute ("id", "space")->setAttribute ("value", 0.2);
+    openProject (*original, project);
+
+    // Save that project and open it in a new instance.
+    const auto saved = saveProject (*original);
+    ASSERT_NE (savedRecord (saved), nullptr);
+    EXPECT_TRUE (savedRecord (saved)->isEquivalentTo (record, false));
+    EXPECT_EQ (saved.plugin->getIntAttribute ("factoryPresetIndex", 99), -1);
+
+    auto reopened = loadInstance();
+    ASSERT_NE (reopened, nullptr);
+    openProject (*reopened, saved);
+
+    const auto again = saveProject (*reopened);
+    ASSERT_NE (savedRecord (again), nullptr);
+    EXPECT_TRUE (savedRecord (again)->isEquivalentTo (savedRecord (saved), false))
+        << savedRecord (again)->toString().toStdString();
+    EXPECT_EQ (again.plugin->getIntAttribute ("factoryPresetIndex", 99), -1);
+    EXPECT_NEAR (reopened->getParameters()[6]->getValue(), 0.2f, 1.0e-6f);
+    for (int i = 0; i < 23; ++i)
+        EXPECT_EQ (reopened->getParameters()[i]->getValue(), original->getParameters()[i]->getValue()) << "parameter " << i;
+
+}
+
+TEST (StateHost, ReopenedProjectPlaysTheSavedRecord)
+{
+    auto original = loadInstance();
+    ASSERT_NE (original, nullptr);
+    auto project = saveProject (*original);
+    auto* record = savedRecord (project);
+    ASSERT_NE (record, nullptr);
+
+    for (const auto& [attribute, value] : generatedRecord)
+        record->setAttribute (attribute, value);
+
+    // The engine reseeds its noise sources from the clock whenever the sound
+    // changes, so silence them (the classic mode has no breath noise): what
+    // remains follows from the record and its seed alone.
+    for (const char* field : { "whiteNoiseMix", "pinkNoiseMix", "airTextureAmount" })
+        record->setAttribute (field, 0.0);
+    record->setAttribute ("unisonRandomPhaseEnabled", 1);
+    project.plugin->getChildByAttribute ("id", "sparkleAmount")->setAttribute ("value", 0.0);
+    project.plugin->getChildByAttribute ("id", "tovrakMode")->setAttribute ("value", 1.0);
+
+    auto otherSeed = saveProject (*original);
+    otherSeed.plugin = std::make_unique<juce::XmlElement> (*project.plugin);
+    savedRecord (otherSeed)->setAttribute ("seed", "987654321");
+
+    std::vector<juce::AudioBuffer<float>> heard;
+    for (const auto* state : { &project, &project, &otherSeed })
+    {
+        auto instance = loadInstance();
+        ASSERT_NE (instance, nullptr);
+        openProject (*instance, *state);
+        heard.push_back (playChord (*instance));
+    }
+
+    EXPECT_TRUE (allFinite (heard[0]));
+    EXPECT_GT (heard[0].getMagnitude (0, heard[0].getNumSamples()), 1.0e-3f);
+    EXPECT_TRUE (sameAudio (heard[0], heard[1]));
+
+    // The seed is the one thing no parameter carries: it must reach the engine.
+    EXPECT_FALSE (sameAudio (heard[0], heard[2]));
+}
+
+TEST (StateHost, ProjectWithoutARecordKeepsTheCurrentSound)
+{
+    auto original = loadInstance();
+    ASSERT_NE (original, nullptr);
+    auto project = saveProject (*original);
+    ASSERT_NE (savedRecord (project), nullptr);
+    const juce::XmlElement factoryRecord (*savedRecord (project));
+
+    project.plugin->deleteAllChildElementsWithTagName ("VELMORA_PRESET");
+    project.plugin->setAttribute ("factoryPresetIndex", 12);
+    project.plugin->getChildByAttribute ("id", "warmth")->setAttribute ("value", 0.75);
+
+    auto reopened = loadInstance();
+    ASSERT_NE (reopened, nullptr);
+    openProject (*reopened, project);
+
+    const auto again = saveProject (*reopened);
+    EXPECT_EQ (again.plugin->getIntAttribute ("factoryPresetIndex", 99), 12);
+    EXPECT_NEAR (reopened->getParameters()[8]->getValue(), 0.75f, 1.0e-6f);
+    ASSERT_NE (savedRecord (again), nullptr);
+    EXPECT_TRUE (savedRecord (again)->isEquivalentTo (&factoryRecord, false));
+}
+
+TEST (StateHost, NonNumbersInAProjectLeaveAPlayableInstance)
+{
+    auto original = loadInstance();
+    ASSERT_NE (original, nullptr);
+    auto project = saveProject (*original);
+    ASSERT_NE (savedRecord (project), nullptr);
+
+    for (const char* id : { "orvane", "space", "glowAmount", "output" })
+        project.plugin->getChildByAttribute ("id", id)->setAttribute ("value", "nan");
+    for (const char* field : { "cutoff", "gain", "attack", "reverbSize" })
+        savedRecord (project)->setAttribute (field, "nan");
+
+    auto reopened = loadInstance();
+    ASSERT_NE (reopened, nullptr);
+    openProject (*reopened, project);
+
+    for (int i = 0; i < 23; ++i)
+        EXPECT_TRUE (std::isfinite (reopened->getParameters()[i]->getValue())) << "parameter " << i;
+    EXPECT_NEAR (reopened->getParameters()[6]->getValue(), 0.5f, 1.0e-6f); // space, at its default
+
+    const auto heard = playChord (*reopened);
+    EXPECT_TRUE (allFinite (heard));
+    EXPECT_GT (heard.getMagnitude (0, heard.getNumSamples()), 1.0e-3f);
+}

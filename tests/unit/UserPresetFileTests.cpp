@@ -1,0 +1,312 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "FileFaults.h"
+#include "PluginProcessor.h"
+#include "PresetFieldTable.h"
+#include "PresetXml.h"
+#include "TestHome.h"
+
+struct UserPresetFilesTag {};
+
+template <>
+struct VelmoraTestAccess<UserPresetFilesTag>
+{
+    static const std::vector<VelmoraPresetData>& userPresets (const VelmoraAudioProcessor& p) { return p.userPresets; }
+};
+
+namespace
+{
+    using Access = VelmoraTestAccess<UserPresetFilesTag>;
+    using PresetData = VelmoraPresetData;
+    using velmora::test::describeFields;
+
+    juce::File presetFolderUnderHome()
+    {
+        return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
+            .getChildFile ("Tessavane/Velmora/Presets");
+    }
+
+    PresetData named (const juce::String& name, const juce::String& category, float cutoff = 1234.5f)
+    {
+        PresetData p;
+        p.name = name;
+        p.category = category;
+        p.cutoff = cutoff;
+        return p;
+    }
+
+    void writePreset (const juce::File& file, const PresetData& preset)
+    {
+        ASSERT_TRUE (file.getParentDirectory().createDirectory());
+        ASSERT_TRUE (file.replaceWithText (velmora::presetDataToXml (preset)->toString()));
+    }
+
+    // "name | category" of each user preset, one a line, in list order.
+    std::string listedNames (const VelmoraAudioProcessor& p)
+    {
+        juce::StringArray names;
+        for (const auto& preset : Access::userPresets (p))
+            names.add (preset.name + " | " + preset.category);
+        return names.joinIntoString ("\n").toStdString();
+    }
+
+    std::string lines (std::initializer_list<const char*> items)
+    {
+        std::string joined;
+        for (const auto* item : items)
+            joined += (joined.empty() ? "" : "\n") + std::string (item);
+        return joined;
+    }
+
+    // Everything a failed load or save must leave as it was.
+    struct Snapshot
+    {
+        explicit Snapshot (const VelmoraAudioProcessor& p)
+            : names (listedNames (p)),
+              current (describeFields (p.captureCurrentPresetData())),
+              name (p.getCurrentPresetName()),
+              category (p.getCurrentPresetCategory()),
+              index (p.getCurrentFactoryPresetIndex()),
+              isFactory (p.isCurrentPresetFactory())
+        {
+        }
+
+        bool operator== (const Snapshot& o) const
+        {
+            return names == o.names && current == o.current && name == o.name && category == o.category
+                   && index == o.index && isFactory == o.isFactory;
+        }
+
+        std::string names;
+        std::vector<velmora::test::FieldValue> current;
+        juce::String name, category;
+        int index;
+        bool isFactory;
+    };
+
+    class UserPresetFiles : public ::testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            home = juce::File (velmora::test::useFreshHome());
+            folder = presetFolderUnderHome();
+        }
+
+        juce::File home, folder;
+    };
+}
+
+TEST_F (UserPresetFiles, FolderIsCreatedUnderTheUserDataFolder)
+{
+    VelmoraAudioProcessor processor;
+    ASSERT_TRUE (folder.deleteRecursively());
+
+    const auto returned = processor.getUserPresetDirectory();
+    EXPECT_EQ (returned, folder);
+    EXPECT_TRUE (folder.isDirectory());
+    EXPECT_TRUE (folder.isAChildOf (home));
+}
+
+TEST_F (UserPresetFiles, StartUpListsExactlyTheReadablePresetsSortedByFileName)
+{
+    const auto outside = home.getChildFile ("outside");
+    ASSERT_TRUE (outside.createDirectory());
+    ASSERT_TRUE (outside.getChildFile ("secret.dtd").replaceWithText ("<!ENTITY secret \"TOPSECRET\">"));
+    const auto pipe = outside.getChildFile ("pipe");
+    ASSERT_EQ (mkfifo (pipe.getFullPathName().toRawUTF8(), 0600), 0);
+    writePreset (outside.getChildFile ("linked.xml"), named ("Linked", "Air Pads"));
+
+    const auto write = [this] (const char* fileName, const juce::String& text)
+    {
+        ASSERT_TRUE (folder.createDirectory());
+        ASSERT_TRUE (folder.getChildFile (fileName).replaceWithText (text));
+    };
+    const auto link = [this] (const juce::File& target, const char* fileName)
+    {
+        ASSERT_EQ (symlink (target.getFullPathName().toRawUTF8(),
+                            folder.getChildFile (fileName).getFullPathName().toRawUTF8()), 0);
+    };
+
+    // Written out of order: the listing must not follow creation order.
+    writePreset (folder.getChildFile ("b-good.vmpreset"), named ("Good B", "Deep Pads"));
+    writePreset (folder.getChildFile ("a-good.vmpreset"), named ("Good A", "Warm Pads"));
+    write ("c-foreign.vmpreset", "<?xml version=\"1.0\"?>\n<settings/>\n");
+    write ("d-unnamed.vmpreset", "<VELMORA_PRESET name=\"\" category=\"\"/>");
+    write ("e-outside-dtd.vmpreset", "<?xml version=\"1.0\"?>\n<!DOCTYPE VELMORA_PRESET SYSTEM \"../../../../outside/secret.dtd\">\n"
+                                     "<VELMORA_PRESET name=\"Outside &secret;\" category=\"Cinematic\"/>");
+    write ("f-pipe-dtd.vmpreset", "<!DOCTYPE VELMORA_PRESET SYSTEM \"" + pipe.getFullPathName()
+                                      + "\"><VELMORA_PRESET name=\"Pipe DTD &x;\" category=\"x\"/>");
+    write ("m-malformed.vmpreset", "<VELMORA_PRESET name=\"Broken\" category=\"x\" cutoff=\"32");
+    write ("n-not-xml.vmpreset", "this is not a preset at all");
+    write ("o-other-extension.txt", velmora::presetDataToXml (named ("Wrong Extension", "x"))->toString());
+    ASSERT_EQ (mkfifo (folder.getChildFile ("p-pipe.vmpreset").getFullPathName().toRawUTF8(), 0600), 0);
+    link (pipe, "q-link-to-pipe.vmpreset");
+    link (outside.getChildFile ("linked.xml"), "r-link-to-good.vmpreset");
+    write ("s-oversize.vmpreset", "<VELMORA_PRESET name=\"Huge\"><!-- "
+                                      + juce::String::repeatedString ("padding ", 140000) + " --></VELMORA_PRESET>");
+    write ("t-entity-loop.vmpreset", "<!DOCTYPE r [<!ENTITY a \"x&a;\">]><r name=\"&a;\"/>");
+    write ("u-deep.vmpreset", juce::String::repeatedString ("<a>", 60000) + juce::String::repeatedString ("</a>", 60000));
+    ASSERT_TRUE (folder.getChildFile ("v-folder.vmpreset").createDirectory());
+    link (home.getChildFile ("nowhere"), "w-dangling.vmpreset");
+
+    // The processor reads the folder while it is built; reading it again
+    // must give the same list, not a second copy.
+    VelmoraAudioProcessor processor;
+    processor.reloadUserPresetsFromDisk();
+
+    EXPECT_EQ (listedNames (processor), lines ({ "Good A | Warm Pads", "Good B | Deep Pads", "Ethereal Horizons | User",
+                                                "d-unnamed | User", "Outside secret | Cinematic", "Pipe DTD x | x",
+                                                "Linked | Air Pads" }));
+
+    const auto& presets = Access::userPresets (processor);
+    ASSERT_EQ (presets.size(), 7u);
+    EXPECT_EQ (presets[0].cutoff, 1234.5f);
+    auto foreignExpected = describeFields (PresetData {});
+    foreignExpected[1].value = "User";
+    EXPECT_EQ (describeFields (presets[2]), foreignExpected);
+}
+
+TEST_F (UserPresetFiles, LoadingAFileThatIsNotAPresetChangesNothing)
+{
+    const auto outside = home.getChildFile ("outside");
+    ASSERT_TRUE (outside.createDirectory());
+    const auto pipe = outside.getChildFile ("pipe.vmpreset");
+    ASSERT_EQ (mkfifo (pipe.getFullPathName().toRawUTF8(), 0600), 0);
+    ASSERT_TRUE (outside.getChildFile ("text.vmpreset").replaceWithText ("plain words"));
+    ASSERT_TRUE (outside.getChildFile ("cut.vmpreset").replaceWithText ("<VELMORA_PRESET name=\"Cut"));
+    ASSERT_TRUE (outside.getChildFile ("crossed.vmpreset").replaceWithText ("<A><B></A>"));
+    ASSERT_TRUE (outside.getChildFile ("big.vmpreset").replaceWithText (
+        "<VELMORA_PRESET name=\"Big\"" + juce::String::repeatedString (" ", 1100000) + "/>"));
+    writePreset (folder.getChildFile ("kept.vmpreset"), named ("Kept", "User"));
+
+    VelmoraAudioProcessor processor;
+    processor.reloadUserPresetsFromDisk();
+    const Snapshot before (processor);
+
+    for (const auto& file : { outside.getChildFile ("missing.vmpreset"), outside, pipe,
+                              outside.getChildFile ("text.vmpreset"), outside.getChildFile ("cut.vmpreset"),
+                              outside.getChildFile ("crossed.vmpreset"),
+                              outside.getChildFile ("big.vmpreset") })
+    {
+        SCOPED_TRACE (file.getFileName());
+        EXPECT_FALSE (processor.loadUserPresetFromFile (file));
+        EXPECT_TRUE (Snapshot (processor) == before);
+    }
+}
+
+TEST_F (UserPresetFiles, LoadingMakesThePresetCurrentAndReplacesTheFirstOfItsName)
+{
+    writePreset (folder.getChildFile ("1.vmpreset"), named ("Other", "User"));
+    writePreset (folder.getChildFile ("2.vmpreset"), named ("Twin", "Warm Pads", 100.0f));
+    writePreset (folder.getChildFile ("3.vmpreset"), named ("Twin", "Deep Pads", 200.0f));
+
+    VelmoraAudioProcessor processor;
+    processor.reloadUserPresetsFromDisk();
+    const int builtIn = processor.getBuiltInFactoryPresetCount();
+
+    const auto third = home.getChildFile ("elsewhere/Twin again.vmpreset");
+    writePreset (third, named ("Twin", "", 300.0f));
+    ASSERT_TRUE (processor.loadUserPresetFromFile (third));
+
+    const auto& presets = Access::userPresets (processor);
+    ASSERT_EQ (presets.size(), 3u);
+    EXPECT_EQ (presets[1].cutoff, 300.0f);
+    EXPECT_EQ (presets[1].category, "User");
+    EXPECT_EQ (presets[2].cutoff, 200.0f);
+    EXPECT_EQ (processor.getCurrentFactoryPresetIndex(), builtIn + 1);
+    EXPECT_FALSE (processor.isCurrentPresetFactory());
+    EXPECT_EQ (processor.getCurrentPresetName(), "Twin");
+    EXPECT_EQ (processor.getCurrentPresetCategory(), "User");
+
+    const auto unnamed = home.getChildFile ("elsewhere/From The File Name.vmpreset");
+    writePreset (unnamed, named ("", "Air Pads"));
+    ASSERT_TRUE (processor.loadUserPresetFromFile (unnamed));
+    ASSERT_EQ (presets.size(), 4u);
+    EXPECT_EQ (presets[3].name, "From The File Name");
+    EXPECT_EQ (processor.getCurrentFactoryPresetIndex(), builtIn + 3);
+    EXPECT_EQ (processor.getCurrentPresetName(), "From The File Name");
+    EXPECT_EQ (processor.getCurrentPresetCategory(), "Air Pads");
+}
+
+TEST_F (UserPresetFiles, SavingWritesAPresetFileNamedAfterTheChoice)
+{
+    const auto chosenFolder = home.getChildFile ("chosen");
+    ASSERT_TRUE (chosenFolder.createDirectory());
+
+    struct Case { const char* chosen; const char* written; };
+    const Case cases[] = {
+        { "Pad", "Pad.vmpreset" },
+        { "Lead.txt", "Lead.vmpreset" },
+        { "Keys.vmpreset", "Keys.vmpreset" },
+        { "Loud.VMPRESET", "Loud.VMPRESET" },
+    };
+
+    VelmoraAudioProcessor processor;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.chosen);
+        ASSERT_TRUE (processor.saveCurrentPresetToFile (chosenFolder.getChildFile (c.chosen), c.chosen, "Mine"));
+        EXPECT_TRUE (chosenFolder.getChildFile (c.written).existsAsFile());
+    }
+    EXPECT_FALSE (chosenFolder.getChildFile ("Pad").exists());
+    EXPECT_FALSE (chosenFolder.getChildFile ("Lead.txt").exists());
+}
+
+TEST_F (UserPresetFiles, SavedFileReadsBackAsTheCapturedSound)
+{
+    VelmoraAudioProcessor processor;
+    processor.reloadUserPresetsFromDisk();
+    const int builtIn = processor.getBuiltInFactoryPresetCount();
+
+    auto expected = processor.captureCurrentPresetData();
+    const auto target = folder.getChildFile ("Mine.vmpreset");
+    ASSERT_TRUE (processor.saveCurrentPresetToFile (target, "", ""));
+
+    expected.name = "User Mirrel";
+    expected.category = "User";
+    const auto element = juce::parseXML (target);
+    ASSERT_NE (element, nullptr);
+    EXPECT_EQ (describeFields (velmora::xmlToPresetData (*element)), describeFields (expected));
+    EXPECT_EQ (processor.getCurrentPresetName(), "User Mirrel");
+    EXPECT_EQ (processor.getCurrentPresetCategory(), "User");
+    EXPECT_EQ (processor.getCurrentFactoryPresetIndex(), builtIn);
+    EXPECT_FALSE (processor.isCurrentPresetFactory());
+
+    ASSERT_TRUE (processor.saveCurrentPresetToFile (folder.getChildFile ("Other.vmpreset"), "Other", "Warm Pads"));
+    ASSERT_TRUE (processor.saveCurrentPresetToFile (folder.getChildFile ("Again.vmpreset"), "User Mirrel", "Deep Pads"));
+    EXPECT_EQ (listedNames (processor), lines ({ "User Mirrel | Deep Pads", "Other | Warm Pads" }));
+    EXPECT_EQ (processor.getCurrentFactoryPresetIndex(), builtIn);
+}
+
+TEST_F (UserPresetFiles, FailedSaveKeepsTheOldFileAndThePresetState)
+{
+    writePreset (folder.getChildFile ("Pad.vmpreset"), named ("Pad", "Warm Pads"));
+    VelmoraAudioProcessor processor;
+    processor.reloadUserPresetsFromDisk();
+    ASSERT_TRUE (processor.loadUserPresetFromFile (folder.getChildFile ("Pad.vmpreset")));
+
+    const auto existing = folder.getChildFile ("Pad.vmpreset");
+    juce::MemoryBlock oldBytes;
+    ASSERT_TRUE (existing.loadFileAsData (oldBytes));
+    const auto plainFile = home.getChildFile ("plain");
+    ASSERT_TRUE (plainFile.replaceWithText ("not a folder"));
+    const Snapshot before (processor);
+
+    EXPECT_FALSE (processor.saveCurrentPresetToFile (plainFile.getChildFile ("New.vmpreset"), "New", "User"));
+    EXPECT_TRUE (Snapshot (processor) == before);
+
+    {
+        const velmora::test::ScopedFileSizeLimit limit (100);
+        EXPECT_FALSE (processor.saveCurrentPresetToFile (existing, "Pad", "Changed"));
+    }
+    EXPECT_TRUE (Snapshot (processor) == before);
+
+    juce::MemoryBlock afterBytes;
+    ASSERT_TRUE (existing.loadFileAsData (afterBytes));
+    EXPECT_TRUE (afterBytes == oldBytes);
+    EXPECT_EQ (folder.findChildFiles (juce::File::findFilesAndDirectories, false, "*").size(), 1);
+}
