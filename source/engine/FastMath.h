@@ -11,6 +11,16 @@
 // a loop over unison copies can be vectorised: every comparison and both sides
 // of every choice are evaluated unconditionally, since the compiler will not
 // speculate a floating-point operation that could raise an exception.
+// Marks a function whose loops over independent values may also run on wider
+// vector registers where the machine has them, chosen once when the library
+// loads. Elementwise IEEE arithmetic, without fused multiply-adds, gives the
+// same results at any width, so a render stays the same on every machine.
+#if defined(__GNUC__) && ! defined(__clang__) && defined(__x86_64__) && defined(__linux__)
+ #define VELMORA_WIDE_VECTOR_CLONES __attribute__ ((target_clones ("avx2", "default")))
+#else
+ #define VELMORA_WIDE_VECTOR_CLONES
+#endif
+
 namespace velmora
 {
 namespace fastmath
@@ -52,18 +62,32 @@ namespace fastmath
         return out;
     }
 
-    // sin x. Taken modulo pi: x = k pi + r with |r| <= pi/2 and sin x = (-1)^k sin r.
-    // Before the final rounding within 1e-13 of the true sine for |x| up to 100
-    // and within 2e-10 up to 1e6; any argument gives a finite value in [-1, 1]
-    // (not a number counts as the largest magnitude).
-    inline float sin (float x) noexcept
+    // The double counterpart of limitMagnitude.
+    inline double limitMagnitude (double x, double limit) noexcept
+    {
+        std::int64_t bits, limitBits;
+        std::memcpy (&bits, &x, sizeof bits);
+        std::memcpy (&limitBits, &limit, sizeof limitBits);
+        const std::int64_t magnitude = bits & INT64_MAX;
+        const std::int64_t limited = magnitude < limitBits ? magnitude : limitBits;
+        const std::int64_t result = limited | (bits & INT64_MIN);
+        double out;
+        std::memcpy (&out, &result, sizeof out);
+        return out;
+    }
+
+    // sin x in double for |x| <= 2^40. Taken modulo pi: x = k pi + r with
+    // |r| <= pi/2 and sin x = (-1)^k sin r.
+    inline double sineOfLimited (double argument) noexcept
     {
         constexpr double inversePi = 0.3183098861837907;
         constexpr double piHigh = 3.141592653589793;
         constexpr double piLow = 1.2246467991473532e-16;
 
-        const double argument = limitMagnitude (x, 1099511627776.0f);
-        const double k = roundToInteger (argument * inversePi);
+        // k = round (x / pi); its parity is the lowest bit of the shifted sum.
+        constexpr double shifter = 6755399441055744.0; // 1.5 * 2^52
+        const double shifted = argument * inversePi + shifter;
+        const double k = shifted - shifter;
         const double r = (argument - k * piHigh) - k * piLow;
 
         // Taylor series to the 17th power: the first omitted term is below 5e-14
@@ -82,10 +106,31 @@ namespace fastmath
         const double series = even + r2 * odd;
         const double sineOfR = r + (r * r2) * series;
 
-        // (-1)^k from the parity of k: k - 2 round(k / 2) is 0 for even k and +-1 for odd.
-        const double kOdd = k - 2.0 * roundToInteger (0.5 * k);
-        const double sign = 1.0 - 2.0 * (kOdd * kOdd);
-        return (float) (sign * sineOfR);
+        // (-1)^k: the parity bit moved to the sign bit.
+        std::uint64_t kBits, sineBits;
+        std::memcpy (&kBits, &shifted, sizeof kBits);
+        std::memcpy (&sineBits, &sineOfR, sizeof sineBits);
+        sineBits ^= kBits << 63;
+        double sine;
+        std::memcpy (&sine, &sineBits, sizeof sine);
+        return sine;
+    }
+
+    // sin x. Before the final rounding within 1e-13 of the true sine for |x|
+    // up to 100 and within 2e-10 up to 1e6; any argument gives a finite value
+    // in [-1, 1] (not a number counts as the largest magnitude).
+    inline float sin (float x) noexcept
+    {
+        return (float) sineOfLimited (limitMagnitude (x, 1099511627776.0f));
+    }
+
+    // sin x of a double argument, rounded to float: within 1e-13 before the
+    // rounding for |x| up to 100, so it differs from the rounded library sine
+    // only where the true value lies that close to a midpoint between floats.
+    // Any argument gives a finite value in [-1, 1].
+    inline float sinToFloat (double x) noexcept
+    {
+        return (float) sineOfLimited (limitMagnitude (x, 1099511627776.0));
     }
 
     // tanh x = (e^2|x| - 1) / (e^2|x| + 1) with the sign of x. e^2|x| - 1 is

@@ -1,5 +1,6 @@
 #include "PluginProcessor.h"
 #include "EngineMath.h"
+#include "FastMath.h"
 #include "FastNoise.h"
 #include "WaveShapes.h"
 
@@ -39,6 +40,28 @@ namespace
         };
         return characters[juce::jlimit (0, 3, character)];
     }
+
+    struct AuraWaves
+    {
+        float a, b;
+    };
+
+    VELMORA_WIDE_VECTOR_CLONES AuraWaves auraWaves (const AuraCharacter& character, double phaseA, double phaseB,
+                                                    float brightnessA, float brightnessB, float softness,
+                                                    float orvane) noexcept
+    {
+        return { velmora::waveByType (character.shapeA, phaseA, brightnessA, softness, orvane),
+                 velmora::waveByType (character.shapeB, phaseB, brightnessB, softness, orvane) };
+    }
+
+    constexpr int glowPartials = 5;
+
+    VELMORA_WIDE_VECTOR_CLONES void sinesOfGlowPartials (const float (&arguments)[glowPartials],
+                                                         float (&sines)[glowPartials]) noexcept
+    {
+        for (int i = 0; i < glowPartials; ++i)
+            sines[i] = velmora::fastmath::sin (arguments[i]);
+    }
 }
 
 float VelmoraAudioProcessor::renderHiddenWavetableAura (PadVoice& voice, float orvane, float mirrel, float tone,
@@ -57,7 +80,7 @@ float VelmoraAudioProcessor::renderHiddenWavetableAura (PadVoice& voice, float o
                                        0.004f, 0.45f);
     voice.auraMorphPhase = advancePhase (voice.auraMorphPhase, (double) morphRate * twoPi / currentSampleRate);
 
-    const auto morphSine = (float) std::sin (voice.auraMorphPhase + (double) (0.9f * voice.wanderCurrent));
+    const float morphSine = fastmath::sinToFloat (voice.auraMorphPhase + (double) (0.9f * voice.wanderCurrent));
     const float morph = 0.5f * morphSine + 0.5f;
     const auto spread = (double) (((0.22f * morph + 0.1f) + 0.08f * mirrel + 0.12f * slowModulation) * preset.auraMorph);
 
@@ -72,8 +95,10 @@ float VelmoraAudioProcessor::renderHiddenWavetableAura (PadVoice& voice, float o
 
     // The second partial sits at a per-voice offset and may leave [0, 2 pi).
     const double offsetPhaseB = (double) (voice.auraVariation * 3.1415927f) + voice.auraPhaseB;
-    const float waveA = waveByType (character.shapeA, voice.auraPhaseA, brightness, softness, orvane);
-    const float waveB = waveByType (character.shapeB, offsetPhaseB, (0.14f * morph + 0.86f) * brightness, softness, orvane);
+    const auto waves = auraWaves (character, voice.auraPhaseA, offsetPhaseB, brightness,
+                                  (0.14f * morph + 0.86f) * brightness, softness, orvane);
+    const float waveA = waves.a;
+    const float waveB = waves.b;
 
     return ((0.42f * preset.env3Amount + 0.48f) * voice.env3Level + 0.16f) * strength
          * (0.07f * preset.auraMorph + 0.08f + 0.05f * glow) * (0.68f * waveA + 0.32f * waveB);
@@ -98,16 +123,24 @@ float VelmoraAudioProcessor::renderHiddenHarmonicGlow (PadVoice& voice, float or
     const float tilt = clamp01 (0.58f * preset.harmonicTilt + 0.26f * air + 0.1f * mirrel + 0.08f * tiltMotion);
 
     // Moves with the aura's morph phase, so it rests while the aura is silent.
-    const auto phaseMotion = (float) std::sin ((double) (0.22f * preset.internalMotion2 + 0.34f) * voice.auraMorphPhase
-                                               + (double) (1.7f * voice.pan));
+    const float phaseMotion = fastmath::sinToFloat ((double) (0.22f * preset.internalMotion2 + 0.34f) * voice.auraMorphPhase
+                                                    + (double) (1.7f * voice.pan));
     const float offset = (0.04f * motion + 0.04f + 0.04f * mirrel) * phaseMotion;
 
+    // The five partials' sines are taken side by side.
     const auto phi = (float) voice.glowPhase;
-    const float sum = std::sin (phi) * (0.03f * (1.0f - tone) + 0.03f)
-                    + std::sin (phi + phi + 0.12f + offset) * ((0.24f - 0.06f * tilt) + 0.04f * orvane)
-                    + std::sin (0.58f + 3.0f * phi - 0.8f * offset) * (0.08f * orvane + 0.16f + 0.2f * offset)
-                    + std::sin (1.04f + 5.0f * phi + 0.2f * tiltMotion) * (0.12f * air + 0.08f + 0.06f * tilt)
-                    + std::sin (1.77f + 7.0f * phi - 0.14f * tiltMotion) * (0.04f * air + 0.01f + 0.02f * mirrel);
+    const float arguments[glowPartials] = { phi,
+                                            phi + phi + 0.12f + offset,
+                                            0.58f + 3.0f * phi - 0.8f * offset,
+                                            1.04f + 5.0f * phi + 0.2f * tiltMotion,
+                                            1.77f + 7.0f * phi - 0.14f * tiltMotion };
+    float sines[glowPartials];
+    sinesOfGlowPartials (arguments, sines);
+    const float sum = sines[0] * (0.03f * (1.0f - tone) + 0.03f)
+                    + sines[1] * ((0.24f - 0.06f * tilt) + 0.04f * orvane)
+                    + sines[2] * (0.08f * orvane + 0.16f + 0.2f * offset)
+                    + sines[3] * (0.12f * air + 0.08f + 0.06f * tilt)
+                    + sines[4] * (0.04f * air + 0.01f + 0.02f * mirrel);
 
     return ((0.3f * preset.env3Amount + 0.56f) * voice.env3Level + 0.1f) * strength
          * (0.06f * glow + 0.18f + 0.08f * tilt) * sum;
@@ -133,8 +166,8 @@ float VelmoraAudioProcessor::renderAirTextureLayer (PadVoice& voice, float orvan
     voice.airTextureState1 = voice.airTextureState1 + (noise - voice.airTextureState1) * (0.0025f * motion + speed1);
     voice.airTextureState2 = voice.airTextureState2 + (voice.airTextureState1 - voice.airTextureState2) * speed2;
 
-    const auto wobble = (float) std::sin (0.47 * voice.wobblePhase + (double) (2.1f * voice.pan)
-                                          + (double) (5.0f * slowModulation));
+    const float wobble = fastmath::sinToFloat (0.47 * voice.wobblePhase + (double) (2.1f * voice.pan)
+                                               + (double) (5.0f * slowModulation));
     const float texture = (0.82f * voice.airTextureState2 + 0.18f * voice.airNoise) * (0.28f * wobble + 0.72f);
 
     return ((0.26f * preset.env2Amount + 0.44f) * voice.env2Level + 0.14f) * strength * gain * texture;

@@ -1,5 +1,6 @@
 #include "PluginProcessor.h"
 
+#include "FastMath.h"
 #include "RenderKernels.h"
 
 using velmora::clampSafe;
@@ -52,7 +53,7 @@ void VelmoraAudioProcessor::renderSparkleSample (const velmora::BlockValues& blo
         const float grain = velmora::nextNoiseValue (sparkleRng);
 
         const float value = (((0.1f * velmora::fourPartials (psi)
-                               + (0.72f * std::sin ((float) phi) + 0.18f * std::sin ((float) (2.013 * phi + 0.7))))
+                               + (0.72f * velmora::fastmath::sin ((float) phi) + 0.18f * velmora::fastmath::sin ((float) (2.013 * phi + 0.7))))
                               + 0.16f * grain)
                              * sparkleAmp)
                           * 0.42f;
@@ -66,13 +67,13 @@ void VelmoraAudioProcessor::renderSparkleSample (const velmora::BlockValues& blo
 void VelmoraAudioProcessor::writeMasterSample (const velmora::BlockValues& block, const SampleFrame& frame,
                                                float* const* channels, int numChannels, int sampleIndex)
 {
-    float left = std::tanh (frame.left * block.masterDrive * 1.03f) * 0.97f;
-    float right = std::tanh (frame.right * block.masterDrive * 1.03f) * 0.97f;
+    float left = velmora::fastmath::tanh (frame.left * block.masterDrive * 1.03f) * 0.97f;
+    float right = velmora::fastmath::tanh (frame.right * block.masterDrive * 1.03f) * 0.97f;
 
     if (currentPadPreset.softClipEnabled)
     {
-        left = std::tanh (1.04f * left) * 0.95f;
-        right = std::tanh (1.04f * right) * 0.95f;
+        left = velmora::fastmath::tanh (1.04f * left) * 0.95f;
+        right = velmora::fastmath::tanh (1.04f * right) * 0.95f;
     }
 
     smoothedGain = smoothedGain + (currentPadPreset.gain - smoothedGain) * 0.0015f;

@@ -1,5 +1,6 @@
 #include "PluginProcessor.h"
 #include "EngineMath.h"
+#include "FastMath.h"
 #include "FastNoise.h"
 
 namespace
@@ -26,7 +27,7 @@ namespace
     // One stage of the ladder: a one-pole step that saturates its own state.
     float ladderStage (float& state, float input, float k) noexcept
     {
-        state = state + k * (input - std::tanh (1.04f * state));
+        state = state + k * (input - velmora::fastmath::tanh (1.04f * state));
         return state;
     }
 }
@@ -98,10 +99,10 @@ float VelmoraAudioProcessor::processTovrakLadderSample (PadVoice& voice, float i
     const float q = voice.ladderQ;
 
     // Feedback comes from the last stage as it stood before this sample.
-    const float driven = std::tanh ((input - 3.2f * q * voice.ladderStage4) * 1.18f);
+    const float driven = velmora::fastmath::tanh ((input - 3.2f * q * voice.ladderStage4) * 1.18f);
     const float out1 = ladderStage (voice.ladderStage1, driven, k);
-    const float out2 = ladderStage (voice.ladderStage2, std::tanh (1.04f * out1), k);
-    const float out3 = ladderStage (voice.ladderStage3, std::tanh (1.04f * out2), k);
-    const float out4 = ladderStage (voice.ladderStage4, std::tanh (1.04f * out3), k);
-    return std::tanh (0.96f * out4);
+    const float out2 = ladderStage (voice.ladderStage2, velmora::fastmath::tanh (1.04f * out1), k);
+    const float out3 = ladderStage (voice.ladderStage3, velmora::fastmath::tanh (1.04f * out2), k);
+    const float out4 = ladderStage (voice.ladderStage4, velmora::fastmath::tanh (1.04f * out3), k);
+    return velmora::fastmath::tanh (0.96f * out4);
 }

@@ -44,11 +44,25 @@ namespace
     // compiler may vectorise, then summed in copy order; each phase advances
     // after its value is taken.
     template <typename CopyValue>
-    float renderUnison (Phases& phases, const Increments& increments, int count, const CopyValue& copyValue) noexcept
+    VELMORA_WIDE_VECTOR_CLONES float renderUnison (Phases& phases, const Increments& increments, int count, const CopyValue& copyValue) noexcept
     {
         CopyValues values;
         for (int k = 0; k < count; ++k)
             values[(size_t) k] = copyValue (phases[(size_t) k]);
+        advancePhases (phases, increments, count);
+        return sumInCopyOrder (values, count);
+    }
+
+    // The pulse copies of the original voice, each at its own glided width.
+    VELMORA_WIDE_VECTOR_CLONES float renderPulseUnison (Phases& phases, const Increments& increments, int count,
+                                                        const CopyValues& widths, float level) noexcept
+    {
+        CopyValues values;
+        for (int k = 0; k < count; ++k)
+        {
+            const double phase = phases[(size_t) k];
+            values[(size_t) k] = level * velmora::softPulseWithSine (phase, velmora::sineOf (phase), widths[(size_t) k]);
+        }
         advancePhases (phases, increments, count);
         return sumInCopyOrder (values, count);
     }
@@ -101,14 +115,7 @@ float VelmoraAudioProcessor::renderTovrakOscillator (PadVoice& voice, bool secon
             CopyValues widths;
             for (int k = 0; k < count; ++k)
                 widths[(size_t) k] = glidePulseWidth (voice.pulseWidthSmoothed, target);
-            CopyValues values;
-            for (int k = 0; k < count; ++k)
-            {
-                const double phase = phases[(size_t) k];
-                values[(size_t) k] = level * softPulseWithSine (phase, sineOf (phase), widths[(size_t) k]);
-            }
-            advancePhases (phases, increments, count);
-            return sumInCopyOrder (values, count);
+            return renderPulseUnison (phases, increments, count, widths, level);
         }
         default:
             if (waveType > 4)

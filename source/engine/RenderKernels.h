@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "EngineMath.h"
+#include "FastMath.h"
 
 // Single-sample kernels of the render loop, small enough to test alone.
 namespace velmora
@@ -30,11 +31,11 @@ namespace velmora
     // The four-partial shape shared by the shimmer layer and the sparkle pings.
     inline float fourPartials (double psi) noexcept
     {
-        const float s1 = std::sin ((float) psi);
-        const float s2 = std::sin ((float) (2.0 * psi));
-        const float s3 = std::sin ((float) (3.0 * psi));
-        const float s4 = std::sin ((float) (4.0 * psi));
-        return (0.24f * 0.5f) * s2 + 0.58f * s1 + (0.16f * s3) / 3.0f + (0.1f * 0.25f) * s4;
+        const float arguments[4] = { (float) psi, (float) (2.0 * psi), (float) (3.0 * psi), (float) (4.0 * psi) };
+        float s[4];
+        for (int i = 0; i < 4; ++i)
+            s[i] = fastmath::sin (arguments[i]);
+        return (0.24f * 0.5f) * s[1] + 0.58f * s[0] + (0.16f * s[2]) / 3.0f + (0.1f * 0.25f) * s[3];
     }
 
     struct PanGains

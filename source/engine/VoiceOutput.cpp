@@ -1,5 +1,6 @@
 #include "PluginProcessor.h"
 
+#include "FastMath.h"
 #include "RenderKernels.h"
 
 using velmora::clampSafe;
@@ -24,7 +25,7 @@ void VelmoraAudioProcessor::renderVoiceOutput (PadVoice& voice, const velmora::B
             if (p.filterSlope == 1)
                 f = voice.filterB.processSample (0, f);
         }
-        filtered = f + block.saturationMix * (std::tanh (block.saturationGain * f) - f);
+        filtered = f + block.saturationMix * (velmora::fastmath::tanh (block.saturationGain * f) - f);
     }
 
     // Amplitude: the envelope, faded in and out by two slow smoothers.
@@ -51,7 +52,7 @@ void VelmoraAudioProcessor::renderVoiceOutput (PadVoice& voice, const velmora::B
     if (block.airNoiseOn)
         voice.airNoise = 0.9965f * voice.airNoise + 0.0035f * velmora::nextNoiseValue (voice.noiseSeed);
 
-    const auto wob = (float) std::sin ((double) voice.pan + voice.wobblePhase);
+    const float wob = velmora::fastmath::sinToFloat ((double) voice.pan + voice.wobblePhase);
     const float wobbleGain = 1.0f + wob * block.wobbleDepth;
 
     const float sub = subOn ? block.subLevel * velmora::triangleOfPhase (voice.subPhase) : 0.0f;
@@ -61,12 +62,12 @@ void VelmoraAudioProcessor::renderVoiceOutput (PadVoice& voice, const velmora::B
     {
         const double phi = voice.shimmerPhase;
         const double psi = 0.503 * phi + 0.9;
-        shimmer = block.shimmerLevel * ((0.22f * velmora::fourPartials (psi) + 0.62f * std::sin ((float) phi))
+        shimmer = block.shimmerLevel * ((0.22f * velmora::fourPartials (psi) + 0.62f * velmora::fastmath::sin ((float) phi))
                                         + 0.1f * velmora::triangleOfPhase (2.01 * phi + 1.7));
     }
 
     const float airLayer = airOn ? block.airLevel * voice.airNoise
-                                       * (0.7f + 0.3f * (float) std::sin (0.43 * voice.wobblePhase + 2.0))
+                                       * (0.7f + 0.3f * velmora::fastmath::sinToFloat (0.43 * voice.wobblePhase + 2.0))
                                  : 0.0f;
 
     const float aura = block.auraOn ? renderHiddenWavetableAura (voice, m.orvane, m.mirrel, m.tone, m.air, m.glowAmount,
@@ -84,13 +85,13 @@ void VelmoraAudioProcessor::renderVoiceOutput (PadVoice& voice, const velmora::B
               * voice.ampLevel;
 
     if (m.breathe)
-        mid = mid * (0.91f + 0.09f * (float) std::sin (0.42 * slowPhaseA + voice.breathePhase));
+        mid = mid * (0.91f + 0.09f * velmora::fastmath::sinToFloat (0.42 * slowPhaseA + voice.breathePhase));
 
     const float out = (mid - voice.dcX1) + 0.995f * voice.dcY1;
     voice.dcX1 = mid;
     voice.dcY1 = out;
 
-    const float position = (float) std::sin ((double) (2.3f * voice.pan) + 0.61 * slowPhaseA) * m.mirrel * 0.18f
+    const float position = velmora::fastmath::sinToFloat ((double) (2.3f * voice.pan) + 0.61 * slowPhaseA) * m.mirrel * 0.18f
                          + (voice.pan + voice.panSpread) * block.panWidth
                          + voice.wanderCurrent * p.slowMirrelAmount * 0.08f;
     const auto gains = velmora::constantPowerPan (position);

@@ -1,5 +1,6 @@
 #include "PluginProcessor.h"
 
+#include "FastMath.h"
 #include "RenderKernels.h"
 
 using velmora::clampSafe;
@@ -132,7 +133,7 @@ float VelmoraAudioProcessor::renderVoiceSource (PadVoice& voice, const velmora::
     }
 
     const float pre = ((noise + oscOut) + breath) * 0.75f;
-    return pre + block.driveMix * (std::tanh (block.driveGain * pre) * block.driveNorm - pre);
+    return pre + block.driveMix * (velmora::fastmath::tanh (block.driveGain * pre) * block.driveNorm - pre);
 }
 
 void VelmoraAudioProcessor::runVoiceControlTick (PadVoice& voice, const velmora::BlockValues& block,
@@ -189,7 +190,7 @@ void VelmoraAudioProcessor::runVoiceControlTick (PadVoice& voice, const velmora:
     }
     cutoffMod = (0.65f * block.shapedMotion + 0.55f) * frame.slowModulation + cutoffMod;
     if (m.breathe)
-        cutoffMod += 0.08f * (float) std::sin (0.52 * slowPhaseA + (double) voice.pan);
+        cutoffMod += 0.08f * velmora::fastmath::sinToFloat (0.52 * slowPhaseA + (double) voice.pan);
     const float cutoffTarget = clampSafe ((cutoffMod + 1.0f) * product, 20.0f, 20000.0f);
 
     // Resonance target.
