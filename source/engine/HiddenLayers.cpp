@@ -41,19 +41,6 @@ namespace
         return characters[juce::jlimit (0, 3, character)];
     }
 
-    struct AuraWaves
-    {
-        float a, b;
-    };
-
-    VELMORA_WIDE_VECTOR_CLONES AuraWaves auraWaves (const AuraCharacter& character, double phaseA, double phaseB,
-                                                    float brightnessA, float brightnessB, float softness,
-                                                    float orvane) noexcept
-    {
-        return { velmora::waveByType (character.shapeA, phaseA, brightnessA, softness, orvane),
-                 velmora::waveByType (character.shapeB, phaseB, brightnessB, softness, orvane) };
-    }
-
     constexpr int glowPartials = 5;
 
     VELMORA_WIDE_VECTOR_CLONES void sinesOfGlowPartials (const float (&arguments)[glowPartials],
@@ -95,10 +82,8 @@ float VelmoraAudioProcessor::renderHiddenWavetableAura (PadVoice& voice, float o
 
     // The second partial sits at a per-voice offset and may leave [0, 2 pi).
     const double offsetPhaseB = (double) (voice.auraVariation * 3.1415927f) + voice.auraPhaseB;
-    const auto waves = auraWaves (character, voice.auraPhaseA, offsetPhaseB, brightness,
-                                  (0.14f * morph + 0.86f) * brightness, softness, orvane);
-    const float waveA = waves.a;
-    const float waveB = waves.b;
+    const float waveA = waveByType (character.shapeA, voice.auraPhaseA, brightness, softness, orvane);
+    const float waveB = waveByType (character.shapeB, offsetPhaseB, (0.14f * morph + 0.86f) * brightness, softness, orvane);
 
     return ((0.42f * preset.env3Amount + 0.48f) * voice.env3Level + 0.16f) * strength
          * (0.07f * preset.auraMorph + 0.08f + 0.05f * glow) * (0.68f * waveA + 0.32f * waveB);

@@ -28,14 +28,30 @@ namespace velmora
         return 1.0f - 4.0f * std::abs (fraction - 0.5f);
     }
 
+    // The arguments of the four partials below, each rounded to float.
+    inline void fourPartialArguments (double psi, double* arguments) noexcept
+    {
+        arguments[0] = (float) psi;
+        arguments[1] = (float) (2.0 * psi);
+        arguments[2] = (float) (3.0 * psi);
+        arguments[3] = (float) (4.0 * psi);
+    }
+
+    // The four-partial shape from the sines of its arguments.
+    inline float fourPartialsFromSines (const float* s) noexcept
+    {
+        return (0.24f * 0.5f) * s[1] + 0.58f * s[0] + (0.16f * s[2]) / 3.0f + (0.1f * 0.25f) * s[3];
+    }
+
     // The four-partial shape shared by the shimmer layer and the sparkle pings.
     inline float fourPartials (double psi) noexcept
     {
-        const float arguments[4] = { (float) psi, (float) (2.0 * psi), (float) (3.0 * psi), (float) (4.0 * psi) };
+        double arguments[4];
+        fourPartialArguments (psi, arguments);
         float s[4];
         for (int i = 0; i < 4; ++i)
-            s[i] = fastmath::sin (arguments[i]);
-        return (0.24f * 0.5f) * s[1] + 0.58f * s[0] + (0.16f * s[2]) / 3.0f + (0.1f * 0.25f) * s[3];
+            s[i] = fastmath::sinToFloat (arguments[i]);
+        return fourPartialsFromSines (s);
     }
 
     struct PanGains

@@ -5,6 +5,20 @@
 
 using velmora::clampSafe;
 
+namespace
+{
+    // The voice's own sines: four shimmer partials, the shimmer fundamental,
+    // the wobble, the air layer's sway and the pan drift.
+    constexpr int voiceSines = 8;
+
+    // sin (float) x and sinToFloat ((double) x) agree, so float arguments join the batch.
+    VELMORA_WIDE_VECTOR_CLONES void sinesOfVoice (const double (&arguments)[voiceSines], float (&sines)[voiceSines]) noexcept
+    {
+        for (int i = 0; i < voiceSines; ++i)
+            sines[i] = velmora::fastmath::sinToFloat (arguments[i]);
+    }
+}
+
 void VelmoraAudioProcessor::renderVoiceOutput (PadVoice& voice, const velmora::BlockValues& block, SampleFrame& frame,
                                                float driven, float ampEnv)
 {
@@ -52,7 +66,18 @@ void VelmoraAudioProcessor::renderVoiceOutput (PadVoice& voice, const velmora::B
     if (block.airNoiseOn)
         voice.airNoise = 0.9965f * voice.airNoise + 0.0035f * velmora::nextNoiseValue (voice.noiseSeed);
 
-    const float wob = velmora::fastmath::sinToFloat ((double) voice.pan + voice.wobblePhase);
+    // Taken side by side; the shimmer's are used only while it sounds.
+    const double phi = voice.shimmerPhase;
+    double arguments[voiceSines];
+    velmora::fourPartialArguments (0.503 * phi + 0.9, arguments);
+    arguments[4] = (float) phi;
+    arguments[5] = (double) voice.pan + voice.wobblePhase;
+    arguments[6] = 0.43 * voice.wobblePhase + 2.0;
+    arguments[7] = (double) (2.3f * voice.pan) + 0.61 * slowPhaseA;
+    float sines[voiceSines];
+    sinesOfVoice (arguments, sines);
+
+    const float wob = sines[5];
     const float wobbleGain = 1.0f + wob * block.wobbleDepth;
 
     const float sub = subOn ? block.subLevel * velmora::triangleOfPhase (voice.subPhase) : 0.0f;
@@ -60,15 +85,11 @@ void VelmoraAudioProcessor::renderVoiceOutput (PadVoice& voice, const velmora::B
     float shimmer = 0.0f;
     if (shimmerOn)
     {
-        const double phi = voice.shimmerPhase;
-        const double psi = 0.503 * phi + 0.9;
-        shimmer = block.shimmerLevel * ((0.22f * velmora::fourPartials (psi) + 0.62f * velmora::fastmath::sin ((float) phi))
+        shimmer = block.shimmerLevel * ((0.22f * velmora::fourPartialsFromSines (sines) + 0.62f * sines[4])
                                         + 0.1f * velmora::triangleOfPhase (2.01 * phi + 1.7));
     }
 
-    const float airLayer = airOn ? block.airLevel * voice.airNoise
-                                       * (0.7f + 0.3f * velmora::fastmath::sinToFloat (0.43 * voice.wobblePhase + 2.0))
-                                 : 0.0f;
+    const float airLayer = airOn ? block.airLevel * voice.airNoise * (0.7f + 0.3f * sines[6]) : 0.0f;
 
     const float aura = block.auraOn ? renderHiddenWavetableAura (voice, m.orvane, m.mirrel, m.tone, m.air, m.glowAmount,
                                                                  m.motion, frame.slowModulation)
@@ -91,7 +112,7 @@ void VelmoraAudioProcessor::renderVoiceOutput (PadVoice& voice, const velmora::B
     voice.dcX1 = mid;
     voice.dcY1 = out;
 
-    const float position = velmora::fastmath::sinToFloat ((double) (2.3f * voice.pan) + 0.61 * slowPhaseA) * m.mirrel * 0.18f
+    const float position = sines[7] * m.mirrel * 0.18f
                          + (voice.pan + voice.panSpread) * block.panWidth
                          + voice.wanderCurrent * p.slowMirrelAmount * 0.08f;
     const auto gains = velmora::constantPowerPan (position);

@@ -148,7 +148,7 @@ namespace
 
     // Shape numbers: 0 and below pad blend, 1 additive saw, 2 soft triangle,
     // 3 soft pulse, 4 and above sub-octave blend. Accepts any phase.
-    inline float waveByType (int type, double phase, float brightness, float softness, float orvaneAmount) noexcept
+    VELMORA_WIDE_VECTOR_CLONES inline float waveByType (int type, double phase, float brightness, float softness, float orvaneAmount) noexcept
     {
         if (type <= 0)
             return PadBlendShape (brightness, softness, orvaneAmount) (phase);
