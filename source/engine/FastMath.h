@@ -11,12 +11,13 @@
 // a loop over unison copies can be vectorised: every comparison and both sides
 // of every choice are evaluated unconditionally, since the compiler will not
 // speculate a floating-point operation that could raise an exception.
+//
 // Marks a function whose loops over independent values may also run on wider
 // vector registers where the machine has them, chosen once when the library
 // loads. Elementwise IEEE arithmetic, without fused multiply-adds, gives the
 // same results at any width, so a render stays the same on every machine.
 #if defined(__GNUC__) && ! defined(__clang__) && defined(__x86_64__) && defined(__linux__)
- #define VELMORA_WIDE_VECTOR_CLONES __attribute__ ((target_clones ("avx2", "default")))
+ #define VELMORA_WIDE_VECTOR_CLONES __attribute__ ((target_clones ("avx2", "default"), flatten))
 #else
  #define VELMORA_WIDE_VECTOR_CLONES
 #endif

@@ -93,6 +93,40 @@ TEST (FastMath, EdgeArgumentsGiveBoundedValues)
     }
 }
 
+TEST (FastMath, SineOfADoubleRoundsAsTheLibraryAndAgreesWithTheFloatSine)
+{
+    // Pan, wobble and morph arguments: a few cycles either side of zero.
+    double worst = 0.0, worstAt = 0.0;
+    int differing = 0;
+    for (int i = 0; i <= 4000000; ++i)
+    {
+        const double x = -60.0 + 120.0 * i / 4000000.0 + 1.0e-9 * (i % 7);
+        const float value = velmora::fastmath::sinToFloat (x);
+        const double error = std::abs ((double) value - std::sin (x));
+        if (error > worst)
+        {
+            worst = error;
+            worstAt = x;
+        }
+        differing += value != (float) std::sin (x) ? 1 : 0;
+
+        // Batches mix float and double arguments on this equality.
+        const auto xf = (float) x;
+        ASSERT_EQ (velmora::fastmath::sinToFloat ((double) xf), velmora::fastmath::sin (xf)) << "x " << xf;
+    }
+    EXPECT_LE (worst, halfFloatStep + 1.0e-13) << "worst at " << worstAt;
+    // Only where the true sine lies within 1e-13 of a midpoint between floats.
+    EXPECT_LE (differing, 4);
+
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    for (double x : { 3.0e7, -3.0e9, 1.0e20, -1.0e300, inf, -inf, std::numeric_limits<double>::quiet_NaN() })
+    {
+        const float value = velmora::fastmath::sinToFloat (x);
+        EXPECT_TRUE (std::isfinite (value)) << "x " << x;
+        EXPECT_LE (std::abs (value), 1.0f) << "x " << x;
+    }
+}
+
 TEST (FastMath, FloorMatchesTheLibrary)
 {
     const double values[] = { 0.0, 0.25, 0.5, 0.9999999999, 1.0, 1.5, 2.5, 3.5, -0.25, -0.5, -1.0, -1.5, -2.5,
