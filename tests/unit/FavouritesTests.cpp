@@ -1,9 +1,7 @@
-#include <csignal>
-#include <cstdio>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include "PluginProcessor.h"
+#include "FileFaults.h"
 #include "TestHome.h"
 
 struct FavouritesTag {};
@@ -50,33 +48,6 @@ namespace
         Access::makeCurrent (processor, name, isFactory);
         return processor.toggleCurrentPresetFavourite();
     }
-
-    // Lowers the file-size limit so writes beyond it fail part-way, as on a
-    // full disk; SIGXFSZ is ignored so the write reports the error instead.
-    class FileSizeLimit
-    {
-    public:
-        explicit FileSizeLimit (rlim_t bytes)
-        {
-            std::fflush (stdout);
-            std::fflush (stderr);
-            previousHandler = std::signal (SIGXFSZ, SIG_IGN);
-            getrlimit (RLIMIT_FSIZE, &previous);
-            auto limited = previous;
-            limited.rlim_cur = bytes;
-            setrlimit (RLIMIT_FSIZE, &limited);
-        }
-
-        ~FileSizeLimit()
-        {
-            setrlimit (RLIMIT_FSIZE, &previous);
-            std::signal (SIGXFSZ, previousHandler);
-        }
-
-    private:
-        rlimit previous {};
-        void (*previousHandler) (int) = nullptr;
-    };
 }
 
 TEST (Favourites, FileIsUtf8IdsJoinedByCrLf)
@@ -228,7 +199,7 @@ TEST (Favourites, FailedWriteKeepsTheOldFileAndTheStarInMemory)
 
     bool starred = false;
     {
-        const FileSizeLimit limit (12);
+        const velmora::test::ScopedFileSizeLimit limit (12);
         starred = toggle (processor, "Deep Bloom", true);
     }
     EXPECT_TRUE (starred);
