@@ -345,3 +345,42 @@ TEST (Render, ProcessBlockNeverAllocatesAfterPreparation)
     EXPECT_EQ (allocations, 0u);
     EXPECT_TRUE (anyVoiceActive (*p));
 }
+
+TEST (Render, EveryEffectAndBlocksLongerThanPreparedNeverAllocate)
+{
+    auto record = dryRecord();
+    record.chorus = record.ensemble = record.dimension = record.reverb = true;
+    record.chorusAmount = record.ensembleAmount = record.dimensionAmount = record.reverbAmount = 0.6f;
+    record.delayEnabled = true;
+    record.infinite = true;
+
+    for (const bool tovrak : { false, true })
+    {
+        SCOPED_TRACE (tovrak ? "TOVRAK" : "ORVANE");
+        auto p = makeProcessor (record, 44100.0, 256);
+        p->setBoolParameter ("tovrakMode", tovrak);
+
+        juce::AudioBuffer<float> longBlock (2, 4096);
+        juce::AudioBuffer<float> shortBlock (2, 100);
+        auto on = notesOn ({ 40, 47, 52, 59, 64, 71, 76, 83 });
+        juce::MidiBuffer none;
+
+        std::size_t allocations = 0;
+        {
+            velmora::test::AllocationCounter counter;
+            p->processBlock (longBlock, on);
+            for (int i = 0; i < 20; ++i)
+            {
+                p->processBlock (longBlock, none);
+                p->processBlock (shortBlock, none);
+            }
+            allocations = counter.count();
+        }
+        EXPECT_EQ (allocations, 0u);
+
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < longBlock.getNumSamples(); ++i)
+                ASSERT_TRUE (std::isfinite (longBlock.getSample (c, i)));
+        EXPECT_GT (longBlock.getMagnitude (0, 0, longBlock.getNumSamples()), 0.0f);
+    }
+}
