@@ -1,6 +1,7 @@
 #include "PluginProcessor.h"
 
 #include "FastMath.h"
+#include "FastNoise.h"
 #include "RenderKernels.h"
 
 using velmora::clampSafe;
@@ -28,7 +29,7 @@ void VelmoraAudioProcessor::renderSparkleSample (const velmora::BlockValues& blo
     if (decide)
     {
         const float cubed = level * level * level;
-        const float u = std::abs (velmora::nextNoiseValue (sparkleRng));
+        const float u = std::abs (velmora::nextFastNoise (sparkleRng));
         const float rate = ((10.0f * cubed + 0.1f) + 1.8f * m.motion * cubed) + 1.2f * m.mirrel * cubed;
         const float spacing = 3.6f - 1.2f * level;
         const double interval = (currentSampleRate / rate) * (spacing + (0.62f - spacing) * u);
@@ -37,11 +38,11 @@ void VelmoraAudioProcessor::renderSparkleSample (const velmora::BlockValues& blo
 
         if (u > 0.72f - 0.46f * cubed)
         {
-            const float frequency = std::abs (velmora::nextNoiseValue (sparkleRng)) * (3600.0f * m.air + 5200.0f) + 2400.0f;
+            const float frequency = std::abs (velmora::nextFastNoise (sparkleRng)) * (3600.0f * m.air + 5200.0f) + 2400.0f;
             sparklePhaseInc = (double) frequency * velmora::twoPi / currentSampleRate;
-            sparklePhase = (double) std::abs (velmora::nextNoiseValue (sparkleRng)) * velmora::twoPi;
-            sparkleAmp = juce::jmin (0.14f, (0.11f * std::abs (velmora::nextNoiseValue (sparkleRng)) + 0.05f) * level);
-            sparklePan = velmora::nextNoiseValue (sparkleRng) * (0.68f * m.width + 0.3f);
+            sparklePhase = (double) std::abs (velmora::nextFastNoise (sparkleRng)) * velmora::twoPi;
+            sparkleAmp = juce::jmin (0.14f, (0.11f * std::abs (velmora::nextFastNoise (sparkleRng)) + 0.05f) * level);
+            sparklePan = velmora::nextFastNoise (sparkleRng) * (0.68f * m.width + 0.3f);
         }
     }
 
@@ -50,7 +51,7 @@ void VelmoraAudioProcessor::renderSparkleSample (const velmora::BlockValues& blo
         sparklePhase = velmora::advancePhase (sparklePhase, (double) (0.01f * frame.slowModulation + 1.0f) * sparklePhaseInc);
         const double phi = sparklePhase;
         const double psi = 0.503 * phi + 1.1;
-        const float grain = velmora::nextNoiseValue (sparkleRng);
+        const float grain = velmora::nextFastNoise (sparkleRng);
 
         const float value = (((0.1f * velmora::fourPartials (psi)
                                + (0.72f * velmora::fastmath::sin ((float) phi) + 0.18f * velmora::fastmath::sin ((float) (2.013 * phi + 0.7))))

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cmath>
-#include <cstdint>
 
 #include "EngineMath.h"
 #include "FastMath.h"
@@ -9,17 +8,6 @@
 // Single-sample kernels of the render loop, small enough to test alone.
 namespace velmora
 {
-    // One xorshift32 step; the low 24 bits map onto exactly -1..1.
-    inline float nextNoiseValue (std::uint32_t& state) noexcept
-    {
-        auto x = state;
-        x ^= x << 13;
-        x ^= x >> 17;
-        x ^= x << 5;
-        state = x;
-        return (float) (x & 0xffffffu) / 8388607.5f - 1.0f;
-    }
-
     // Triangle of peak 1 at half cycle and -1 at the cycle's ends.
     inline float triangleOfPhase (double phase) noexcept
     {

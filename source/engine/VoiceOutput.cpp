@@ -1,6 +1,7 @@
 #include "PluginProcessor.h"
 
 #include "FastMath.h"
+#include "FastNoise.h"
 #include "RenderKernels.h"
 
 using velmora::clampSafe;
@@ -64,7 +65,7 @@ void VelmoraAudioProcessor::renderVoiceOutput (PadVoice& voice, const velmora::B
                                                    block.wobbleRate * block.fullStep
                                                        * (double) (0.35f * voice.auraRateVariation + 1.0f));
     if (block.airNoiseOn)
-        voice.airNoise = 0.9965f * voice.airNoise + 0.0035f * velmora::nextNoiseValue (voice.noiseSeed);
+        voice.airNoise = 0.9965f * voice.airNoise + 0.0035f * velmora::nextFastNoise (voice.noiseSeed);
 
     // Taken side by side; the shimmer's are used only while it sounds.
     const double phi = voice.shimmerPhase;

@@ -1,6 +1,7 @@
 #include "PluginProcessor.h"
 
 #include "FastMath.h"
+#include "FastNoise.h"
 #include "RenderKernels.h"
 
 using velmora::clampSafe;
@@ -86,7 +87,7 @@ float VelmoraAudioProcessor::renderVoiceSource (PadVoice& voice, const velmora::
     if (block.wanderOn)
     {
         if (std::abs (voice.wanderTarget - voice.wanderCurrent) < 0.015f)
-            voice.wanderTarget = velmora::nextNoiseValue (voice.noiseSeed);
+            voice.wanderTarget = velmora::nextFastNoise (voice.noiseSeed);
         voice.wanderCurrent = voice.wanderCurrent + block.wanderRate * (voice.wanderTarget - voice.wanderCurrent);
     }
 
