@@ -80,12 +80,34 @@ namespace
         return velmora::clampSafe (width, 0.05f, 0.95f);
     }
 
-    // Runs once per unison copy, so the glide quickens with the unison count
-    // and both oscillators of a voice pull the one shared width.
-    float glidePulseWidth (float& smoothed, float target) noexcept
+    // The glide runs once per unison copy, so it quickens with the unison
+    // count, and both oscillators of a voice pull the one shared width.
+    CopyValues glidePulseWidths (float& smoothed, float target, int count) noexcept
     {
-        smoothed = smoothed + (target - smoothed) * 0.0025f;
-        return smoothed;
+        CopyValues widths;
+        for (int k = 0; k < count; ++k)
+        {
+            smoothed = smoothed + (target - smoothed) * 0.0025f;
+            widths[(size_t) k] = smoothed;
+        }
+        return widths;
+    }
+
+    // The wave type, phases, increments and copy count of one of a voice's two oscillators.
+    struct OscillatorCopies
+    {
+        int waveType;
+        Phases& phases;
+        const Increments& increments;
+        int count;
+    };
+
+    OscillatorCopies oscillatorCopies (VelmoraPadVoice& voice, const VelmoraPresetData& preset,
+                                       bool secondOscillator) noexcept
+    {
+        if (secondOscillator)
+            return { preset.osc2WaveType, voice.osc2Phase, voice.osc2Increment, unisonCount (preset) };
+        return { preset.waveType, voice.osc1Phase, voice.osc1Increment, unisonCount (preset) };
     }
 }
 
@@ -95,10 +117,7 @@ float VelmoraAudioProcessor::renderTovrakOscillator (PadVoice& voice, bool secon
 {
     using namespace velmora;
     const auto& preset = currentPadPreset;
-    const int waveType = secondOscillator ? preset.osc2WaveType : preset.waveType;
-    auto& phases = secondOscillator ? voice.osc2Phase : voice.osc1Phase;
-    const auto& increments = secondOscillator ? voice.osc2Increment : voice.osc1Increment;
-    const int count = unisonCount (preset);
+    const auto [waveType, phases, increments, count] = oscillatorCopies (voice, preset, secondOscillator);
 
     switch (waveType)
     {
@@ -110,11 +129,9 @@ float VelmoraAudioProcessor::renderTovrakOscillator (PadVoice& voice, bool secon
             return renderUnison (phases, increments, count, AdditiveSawShape (brightness));
         case 4:
         {
-            const float target = pulseWidthTarget (preset, lfo1Value, lfo2Value);
             const float level = 0.12f * brightness + 0.62f + 0.12f * orvaneAmount;
-            CopyValues widths;
-            for (int k = 0; k < count; ++k)
-                widths[(size_t) k] = glidePulseWidth (voice.pulseWidthSmoothed, target);
+            const auto widths = glidePulseWidths (voice.pulseWidthSmoothed,
+                                                  pulseWidthTarget (preset, lfo1Value, lfo2Value), count);
             return renderPulseUnison (phases, increments, count, widths, level);
         }
         default:
@@ -129,10 +146,7 @@ float VelmoraAudioProcessor::renderClassicTovrakOscillator (PadVoice& voice, boo
 {
     using namespace velmora;
     const auto& preset = currentPadPreset;
-    const int waveType = secondOscillator ? preset.osc2WaveType : preset.waveType;
-    auto& phases = secondOscillator ? voice.osc2Phase : voice.osc1Phase;
-    const auto& increments = secondOscillator ? voice.osc2Increment : voice.osc1Increment;
-    const int count = unisonCount (preset);
+    const auto [waveType, phases, increments, count] = oscillatorCopies (voice, preset, secondOscillator);
 
     // Fixed unison start phases lie below 0, so every shape takes the fraction
     // of the cycle rather than assuming a phase in [0, 2 pi).
@@ -157,11 +171,12 @@ float VelmoraAudioProcessor::renderClassicTovrakOscillator (PadVoice& voice, boo
             });
         case 4:
         {
-            const float target = pulseWidthTarget (preset, lfo1Value, lfo2Value);
+            const auto widths = glidePulseWidths (voice.pulseWidthSmoothed,
+                                                  pulseWidthTarget (preset, lfo1Value, lfo2Value), count);
             CopyValues values;
             for (int k = 0; k < count; ++k)
             {
-                const float width = clampSafe (glidePulseWidth (voice.pulseWidthSmoothed, target), 0.05f, 0.95f);
+                const float width = clampSafe (widths[(size_t) k], 0.05f, 0.95f);
                 values[(size_t) k] = width > cyclePosition (phases[(size_t) k]) ? 1.0f : -1.0f;
             }
             advancePhases (phases, increments, count);
