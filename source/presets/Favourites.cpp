@@ -81,8 +81,8 @@ void VelmoraAudioProcessor::takeInFavouritesChangedElsewhere()
         return;
 
     for (const auto& id : *onDisk)
-        if (! presetFavouritesOnDisk.contains (id) && ! presetFavourites.contains (id))
-            presetFavourites.add (id);
+        if (! presetFavouritesOnDisk.contains (id))
+            presetFavourites.addIfNotAlreadyThere (id);
 
     for (const auto& id : presetFavouritesOnDisk)
         if (! onDisk->contains (id))
@@ -101,14 +101,9 @@ bool VelmoraAudioProcessor::toggleCurrentPresetFavourite()
     takeInFavouritesChangedElsewhere();
 
     if (adding)
-    {
-        if (! presetFavourites.contains (id))
-            presetFavourites.add (id);
-    }
+        presetFavourites.addIfNotAlreadyThere (id);
     else
-    {
         presetFavourites.removeString (id);
-    }
 
     savePresetFavouritesToDisk();
     return adding;
