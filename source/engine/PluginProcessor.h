@@ -174,6 +174,7 @@ private:
 
     //==============================================================================
     // Presets (private part)
+    void loadPresetIntoEngine (const PresetData& preset);
     void setCurrentPresetBookkeeping (int index, bool isFactory);
 
     //==============================================================================

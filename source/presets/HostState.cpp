@@ -91,11 +91,7 @@ void VelmoraAudioProcessor::setStateInformation (const void* data, int sizeInByt
     if (saved.has_value())
     {
         // The engine side only: the parameters just restored stay as they are.
-        panicPadVoices();
-        currentPadPreset = saved->preset;
-        engineRandom = juce::Random (saved->preset.seed);
-        smoothedGain = saved->preset.gain;
-        syncTovrakEngineFromPad();
+        loadPresetIntoEngine (saved->preset);
 
         currentPresetName = saved->name;
         currentPresetCategory = saved->category;

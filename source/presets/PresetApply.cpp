@@ -50,15 +50,9 @@ namespace
 void VelmoraAudioProcessor::applyPresetData (const PresetData& preset)
 {
     {
-        // The audio thread reads all of this every block.
         const juce::ScopedLock audioLock (getCallbackLock());
-
-        panicPadVoices();
-        currentPadPreset = preset;
+        loadPresetIntoEngine (preset);
         setCurrentPresetBookkeeping (-1, false);
-        engineRandom = juce::Random (preset.seed);
-        smoothedGain = preset.gain;
-        syncTovrakEngineFromPad();
     }
 
     // Outside the lock: hosts react to these notifications synchronously.
@@ -67,6 +61,16 @@ void VelmoraAudioProcessor::applyPresetData (const PresetData& preset)
 
     for (const auto& s : switchFields)
         setBoolParameter (ParameterIDs::names[s.id], preset.*(s.field));
+}
+
+void VelmoraAudioProcessor::loadPresetIntoEngine (const PresetData& preset)
+{
+    // The audio thread reads all of this every block: callers hold the callback lock.
+    panicPadVoices();
+    currentPadPreset = preset;
+    engineRandom = juce::Random (preset.seed);
+    smoothedGain = preset.gain;
+    syncTovrakEngineFromPad();
 }
 
 void VelmoraAudioProcessor::setCurrentPresetBookkeeping (int index, bool isFactory)
