@@ -14,26 +14,7 @@ namespace velmora
 {
     namespace
     {
-       #if JUCE_WINDOWS
-        std::optional<juce::MemoryBlock> readFileCapped (const juce::File& file, size_t maxBytes)
-        {
-            std::error_code error;
-            const std::filesystem::path path (file.getFullPathName().toWideCharPointer());
-            if (! std::filesystem::is_regular_file (path, error)
-                || std::filesystem::file_size (path, error) > maxBytes || error)
-                return std::nullopt;
-
-            juce::FileInputStream stream (file);
-            if (! stream.openedOk())
-                return std::nullopt;
-
-            juce::MemoryBlock data;
-            if (stream.readIntoMemoryBlock (data, static_cast<juce::pointer_sized_int> (maxBytes + 1)) > maxBytes)
-                return std::nullopt;
-
-            return data;
-        }
-       #else
+       #if ! JUCE_WINDOWS
         struct ScopedDescriptor
         {
             int fd;
@@ -43,47 +24,6 @@ namespace velmora
         bool isSmallRegularFile (const struct stat& info, size_t maxBytes)
         {
             return S_ISREG (info.st_mode) && info.st_size >= 0 && (size_t) info.st_size <= maxBytes;
-        }
-
-        std::optional<juce::MemoryBlock> readFileCapped (const juce::File& file, size_t maxBytes)
-        {
-            const auto pathName = file.getFullPathName();
-            const auto* path = pathName.toRawUTF8();
-
-            // stat follows links. Checking before opening keeps device opens
-            // (which can have side effects) away; the non-blocking open means
-            // a pipe swapped in between cannot block, and fstat catches it.
-            struct stat info {};
-            if (::stat (path, &info) != 0 || ! isSmallRegularFile (info, maxBytes))
-                return std::nullopt;
-
-            const ScopedDescriptor descriptor { ::open (path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC) };
-            if (descriptor.fd < 0 || ::fstat (descriptor.fd, &info) != 0 || ! isSmallRegularFile (info, maxBytes))
-                return std::nullopt;
-
-            // The file may grow while it is read: one byte more than allowed
-            // is enough to know it is too large.
-            juce::MemoryBlock data (maxBytes + 1);
-            size_t total = 0;
-            while (total < data.getSize())
-            {
-                const auto count = ::read (descriptor.fd, static_cast<char*> (data.getData()) + total, data.getSize() - total);
-                if (count == 0)
-                    break;
-                if (count < 0)
-                {
-                    if (errno == EINTR)
-                        continue;
-                    return std::nullopt;
-                }
-                total += (size_t) count;
-            }
-
-            if (total > maxBytes)
-                return std::nullopt;
-
-            data.setSize (total);
-            return data;
         }
        #endif
 
@@ -105,10 +45,67 @@ namespace velmora
         }
     }
 
+   #if JUCE_WINDOWS
     std::optional<juce::MemoryBlock> readRegularFileCapped (const juce::File& file, size_t maxBytes)
     {
-        return readFileCapped (file, maxBytes);
+        std::error_code error;
+        const std::filesystem::path path (file.getFullPathName().toWideCharPointer());
+        if (! std::filesystem::is_regular_file (path, error)
+            || std::filesystem::file_size (path, error) > maxBytes || error)
+            return std::nullopt;
+
+        juce::FileInputStream stream (file);
+        if (! stream.openedOk())
+            return std::nullopt;
+
+        juce::MemoryBlock data;
+        if (stream.readIntoMemoryBlock (data, static_cast<juce::pointer_sized_int> (maxBytes + 1)) > maxBytes)
+            return std::nullopt;
+
+        return data;
     }
+   #else
+    std::optional<juce::MemoryBlock> readRegularFileCapped (const juce::File& file, size_t maxBytes)
+    {
+        const auto pathName = file.getFullPathName();
+        const auto* path = pathName.toRawUTF8();
+
+        // stat follows links. Checking before opening keeps device opens
+        // (which can have side effects) away; the non-blocking open means
+        // a pipe swapped in between cannot block, and fstat catches it.
+        struct stat info {};
+        if (::stat (path, &info) != 0 || ! isSmallRegularFile (info, maxBytes))
+            return std::nullopt;
+
+        const ScopedDescriptor descriptor { ::open (path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC) };
+        if (descriptor.fd < 0 || ::fstat (descriptor.fd, &info) != 0 || ! isSmallRegularFile (info, maxBytes))
+            return std::nullopt;
+
+        // The file may grow while it is read: one byte more than allowed
+        // is enough to know it is too large.
+        juce::MemoryBlock data (maxBytes + 1);
+        size_t total = 0;
+        while (total < data.getSize())
+        {
+            const auto count = ::read (descriptor.fd, static_cast<char*> (data.getData()) + total, data.getSize() - total);
+            if (count == 0)
+                break;
+            if (count < 0)
+            {
+                if (errno == EINTR)
+                    continue;
+                return std::nullopt;
+            }
+            total += (size_t) count;
+        }
+
+        if (total > maxBytes)
+            return std::nullopt;
+
+        data.setSize (total);
+        return data;
+    }
+   #endif
 
     std::unique_ptr<juce::XmlElement> parsePresetXmlText (const juce::String& text)
     {
