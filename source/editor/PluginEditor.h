@@ -1,0 +1,71 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include "MacroOrb.h"
+#include "PluginProcessor.h"
+#include "SmallMacroKnob.h"
+#include "VisionCore.h"
+
+// The plug-in window. Every control lives in one 1180 x 720 design space and
+// carries the transform that scales and centres it in the window.
+class VelmoraAudioProcessorEditor : public juce::AudioProcessorEditor
+{
+public:
+    using MacroOrb = VelmoraMacroOrb;
+    using SmallMacroKnob = VelmoraSmallMacroKnob;
+    using VisionCore = VelmoraVisionCore;
+    class AboutOverlay;
+
+    explicit VelmoraAudioProcessorEditor (VelmoraAudioProcessor& processor);
+    ~VelmoraAudioProcessorEditor() override;
+
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+
+    float getGuiScale() const;
+    juce::Rectangle<float> getGuiContentBounds() const;
+    juce::AffineTransform getGuiTransform() const;
+
+    void openAboutPanel();
+    void closeAboutPanel();
+
+    // Preset browser strip
+    void refreshPresetControls();
+    void updatePresetFavouriteButton();
+    void stepVisiblePreset (int delta);
+    void loadSelectedPreset();
+
+    // Preset file dialogs
+    void loadPresetFromDisk();
+    void saveCurrentPreset();
+
+private:
+    template <typename Tag>
+    friend struct VelmoraEditorTestAccess;
+
+    VelmoraAudioProcessor& audioProcessor;
+
+    MacroOrb orvaneOrb, mirrelOrb;
+    VisionCore visionCore;
+    SmallMacroKnob toneKnob, motionKnob, depthKnob, widthKnob, spaceKnob, airKnob, warmthKnob,
+                   chorusKnob, ensembleKnob, dimensionKnob, reverbKnob, sparkleKnob, glowKnob;
+    juce::Label titleLabel, subtitleLabel;
+    juce::Slider outputSlider;
+    juce::TextButton aboutButton, previousPresetButton, nextPresetButton, favouriteButton,
+                     savePresetButton, loadPresetButton;
+    juce::ComboBox categoryBox, presetBox;
+    juce::TextButton inspireButton, modeSwitchButton, evolveButton, infiniteButton, breatheButton,
+                     chorusButton, ensembleButton, dimensionButton, reverbButton;
+
+    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> orvaneAttachment, mirrelAttachment, outputAttachment;
+    std::vector<std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment>> knobAttachments;
+    std::vector<std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment>> buttonAttachments;
+    std::unique_ptr<AboutOverlay> aboutOverlay;
+    std::shared_ptr<juce::FileChooser> fileChooser;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VelmoraAudioProcessorEditor)
+};
