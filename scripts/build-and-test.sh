@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Installs the build and test packages, builds everything and runs every test.
+# Installs the build and test packages, builds everything and runs every test,
+# on Linux and, cross-built, for Windows under Wine.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/windows.sh"
 
-install_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+install_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" \
+                 "${WINDOWS_BUILD_PACKAGES[@]}" "${WINDOWS_TEST_PACKAGES[@]}"
 
 BUILD_DIR="${VELMORA_BUILD_DIR:-$VELMORA_ROOT/build/test}"
 cmake -S "$VELMORA_ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release \
@@ -10,8 +13,17 @@ cmake -S "$VELMORA_ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release \
 cmake --build "$BUILD_DIR"
 
 # Editor tests need a display; a virtual one serves everywhere.
-cd "$BUILD_DIR"
-xvfb-run -a -s "-screen 0 1920x1200x24" ctest --output-on-failure --timeout 600 -j "$(nproc)"
+(cd "$BUILD_DIR" && xvfb-run -a -s "-screen 0 1920x1200x24" ctest --output-on-failure --timeout 600 -j "$(nproc)")
+
+# The Windows module, cross-built from the same sources, with its host and
+# unit tests run under Wine. The unit tests compare their render with the one
+# the Linux unit tests above wrote.
+build_windows_image_libraries
+build_windows_googletest
+WINDOWS_BUILD_DIR="${VELMORA_WINDOWS_BUILD_DIR:-$VELMORA_ROOT/build/windows}"
+configure_windows "$WINDOWS_BUILD_DIR" -DVELMORA_BUILD_TESTS=ON -DVELMORA_LINUX_RENDER="$BUILD_DIR/linux-render.f32"
+cmake --build "$WINDOWS_BUILD_DIR" --target Velmora_VST3 VelmoraHostTest VelmoraTests
+(cd "$WINDOWS_BUILD_DIR" && xvfb-run -a -s "-screen 0 1920x1200x24" ctest --output-on-failure --timeout 600 -j "$(nproc)")
 
 # The unit and editor tests again, built with AddressSanitizer: memory faults in the audio
 # path (blocks longer than prepared, unexpected channel counts) can pass

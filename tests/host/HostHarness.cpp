@@ -4,16 +4,42 @@
 
 namespace velmora::host
 {
+    namespace
+    {
+        juce::String& givenBundlePath()
+        {
+            static juce::String path;
+            return path;
+        }
+
+        // JUCE's VST3 hosting on Windows opens only the module inside the
+        // bundle; on Linux it takes the bundle folder.
+        juce::String moduleFilePath()
+        {
+           #if JUCE_WINDOWS
+            const juce::File bundle (bundlePath());
+            if (bundle.isDirectory())
+                return bundle.getChildFile ("Contents/x86_64-win").getChildFile (bundle.getFileName()).getFullPathName();
+           #endif
+            return bundlePath();
+        }
+    }
+
+    void setBundlePath (const juce::String& path)
+    {
+        givenBundlePath() = path;
+    }
+
     juce::String bundlePath()
     {
-        return juce::SystemStats::getEnvironmentVariable ("VELMORA_TEST_BUNDLE", {});
+        return givenBundlePath();
     }
 
     juce::PluginDescription describeBundle()
     {
         juce::VST3PluginFormat format;
         juce::OwnedArray<juce::PluginDescription> types;
-        format.findAllTypesForFile (types, bundlePath());
+        format.findAllTypesForFile (types, moduleFilePath());
         if (types.isEmpty())
             return {};
         return *types.getFirst();

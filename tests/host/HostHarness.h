@@ -6,6 +6,8 @@
 // JUCE-based DAW does.
 namespace velmora::host
 {
+    // The Velmora.vst3 bundle under test, given with --plugin=.
+    void setBundlePath (const juce::String& path);
     juce::String bundlePath();
 
     juce::PluginDescription describeBundle();

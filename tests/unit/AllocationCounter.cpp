@@ -3,6 +3,10 @@
 #include <cstdlib>
 #include <new>
 
+#ifdef _WIN32
+ #include <malloc.h>
+#endif
+
 namespace
 {
     thread_local int countingScopes = 0;
@@ -23,9 +27,24 @@ namespace
             ++allocationsCounted;
         const auto align = static_cast<std::size_t> (alignment);
         const auto rounded = ((size == 0 ? 1 : size) + align - 1) / align * align;
+       #ifdef _WIN32
+        // The Windows C library has no aligned_alloc; its own aligned blocks
+        // need their own free.
+        if (void* memory = _aligned_malloc (rounded, align))
+       #else
         if (void* memory = std::aligned_alloc (align, rounded))
+       #endif
             return memory;
         throw std::bad_alloc();
+    }
+
+    void freeAligned (void* memory) noexcept
+    {
+       #ifdef _WIN32
+        _aligned_free (memory);
+       #else
+        std::free (memory);
+       #endif
     }
 }
 
@@ -61,7 +80,7 @@ void operator delete (void* memory, std::size_t) noexcept { std::free (memory); 
 void operator delete[] (void* memory, std::size_t) noexcept { std::free (memory); }
 void operator delete (void* memory, const std::nothrow_t&) noexcept { std::free (memory); }
 void operator delete[] (void* memory, const std::nothrow_t&) noexcept { std::free (memory); }
-void operator delete (void* memory, std::align_val_t) noexcept { std::free (memory); }
-void operator delete[] (void* memory, std::align_val_t) noexcept { std::free (memory); }
-void operator delete (void* memory, std::size_t, std::align_val_t) noexcept { std::free (memory); }
-void operator delete[] (void* memory, std::size_t, std::align_val_t) noexcept { std::free (memory); }
+void operator delete (void* memory, std::align_val_t) noexcept { freeAligned (memory); }
+void operator delete[] (void* memory, std::align_val_t) noexcept { freeAligned (memory); }
+void operator delete (void* memory, std::size_t, std::align_val_t) noexcept { freeAligned (memory); }
+void operator delete[] (void* memory, std::size_t, std::align_val_t) noexcept { freeAligned (memory); }

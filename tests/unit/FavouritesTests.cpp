@@ -82,7 +82,8 @@ TEST (Favourites, FileIsTheFavouritesTextInTheUserPresetFolder)
     const auto home = velmora::test::useFreshHome();
     VelmoraAudioProcessor processor;
     const auto file = processor.getPresetFavouritesFile();
-    EXPECT_EQ (file.getFullPathName(), juce::String (home) + "/.config/Tessavane/Velmora/Presets/Favourites.txt");
+    EXPECT_EQ (file.getFullPathName(),
+               velmora::test::userDataFolder (home).getChildFile ("Tessavane/Velmora/Presets/Favourites.txt").getFullPathName());
     EXPECT_TRUE (file.getParentDirectory().isDirectory());
 }
 
@@ -199,7 +200,7 @@ TEST (Favourites, FailedWriteKeepsTheOldFileAndTheStarInMemory)
 
     bool starred = false;
     {
-        const velmora::test::ScopedFileSizeLimit limit (12);
+        const velmora::test::ScopedReplaceFailure failure (file, 12);
         starred = toggle (processor, "Deep Bloom", true);
     }
     EXPECT_TRUE (starred);
@@ -219,7 +220,7 @@ TEST (Favourites, UnwritableFolderLeavesTheListInMemory)
 {
     const auto home = velmora::test::useFreshHome();
     // The preset folder's parent is a plain file, so nothing can be created below it.
-    const juce::File velmoraFolder (juce::String (home) + "/.config/Tessavane/Velmora");
+    const auto velmoraFolder = velmora::test::userDataFolder (home).getChildFile ("Tessavane/Velmora");
     velmoraFolder.getParentDirectory().createDirectory();
     ASSERT_TRUE (velmoraFolder.replaceWithText ("not a folder"));
 

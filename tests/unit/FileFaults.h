@@ -1,38 +1,28 @@
 #pragma once
 
-#include <csignal>
-#include <cstdio>
-#include <sys/resource.h>
+#include <cstddef>
+#include <memory>
+
+#include <juce_core/juce_core.h>
 
 namespace velmora::test
 {
-    // Makes every write to a regular file beyond `bytes` fail short, as a full
-    // disk does (the tests run as root, so permissions cannot make writes fail).
-    class ScopedFileSizeLimit
+    // Makes replacing `target` fail while it is alive. On Linux every write to
+    // a regular file beyond `bytesThatFit` fails short, as a full disk does
+    // (the tests run as root, so permissions cannot make writes fail). Windows
+    // has no limit on the size of the files a process writes; there `target`
+    // is held open for exclusive use, as another program may hold it.
+    class ScopedReplaceFailure
     {
     public:
-        explicit ScopedFileSizeLimit (rlim_t bytes)
-        {
-            std::fflush (stdout);
-            std::fflush (stderr);
-            getrlimit (RLIMIT_FSIZE, &previous);
-            previousHandler = std::signal (SIGXFSZ, SIG_IGN);
-            auto limited = previous;
-            limited.rlim_cur = bytes;
-            setrlimit (RLIMIT_FSIZE, &limited);
-        }
+        ScopedReplaceFailure (const juce::File& target, std::size_t bytesThatFit);
+        ~ScopedReplaceFailure();
 
-        ~ScopedFileSizeLimit()
-        {
-            setrlimit (RLIMIT_FSIZE, &previous);
-            std::signal (SIGXFSZ, previousHandler);
-        }
-
-        ScopedFileSizeLimit (const ScopedFileSizeLimit&) = delete;
-        ScopedFileSizeLimit& operator= (const ScopedFileSizeLimit&) = delete;
+        ScopedReplaceFailure (const ScopedReplaceFailure&) = delete;
+        ScopedReplaceFailure& operator= (const ScopedReplaceFailure&) = delete;
 
     private:
-        rlimit previous {};
-        void (*previousHandler) (int) = SIG_DFL;
+        struct Restore;
+        std::unique_ptr<Restore> restore;
     };
 }

@@ -1,16 +1,35 @@
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include "PresetFileReader.h"
 #include "TestHome.h"
+
+#if ! JUCE_WINDOWS
+ #include <sys/stat.h>
+ #include <unistd.h>
+#endif
 
 namespace
 {
     juce::String nested (int depth)
     {
         return juce::String::repeatedString ("<a>", depth) + juce::String::repeatedString ("</a>", depth);
+    }
+
+    // Files the reader may meet, with a cap of 16 bytes; what it reads is
+    // always the same 16 characters.
+    struct ReadCase { const char* what; juce::File file; bool readable; };
+
+    template <size_t numCases>
+    void expectReads (const ReadCase (&cases)[numCases])
+    {
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (c.what);
+            const auto bytes = velmora::readRegularFileCapped (c.file, 16);
+            ASSERT_EQ (bytes.has_value(), c.readable);
+            if (c.readable)
+                EXPECT_EQ (bytes->toString(), "0123456789abcdef");
+        }
     }
 }
 
@@ -19,38 +38,46 @@ TEST (PresetFileReader, ReadsOnlyRegularFilesUpToTheCap)
     const juce::File folder (velmora::test::useFreshHome());
     const auto exact = folder.getChildFile ("exact");
     const auto over = folder.getChildFile ("over");
+    ASSERT_TRUE (exact.replaceWithText ("0123456789abcdef"));
+    ASSERT_TRUE (over.replaceWithText ("0123456789abcdefX"));
+
+    const ReadCase cases[] = {
+        { "file at the cap", exact, true },
+        { "file one byte over", over, false },
+        { "missing file", folder.getChildFile ("missing"), false },
+        { "folder", folder, false },
+    };
+
+    expectReads (cases);
+}
+
+TEST (PresetFileReader, FollowsLinksToFilesButReadsNoPipeOrDevice)
+{
+   #if JUCE_WINDOWS
+    GTEST_SKIP() << "Windows keeps no pipes or devices among files, and making links there needs privileges";
+   #else
+    const juce::File folder (velmora::test::useFreshHome());
+    const auto exact = folder.getChildFile ("exact");
     const auto pipe = folder.getChildFile ("pipe");
     const auto linkToExact = folder.getChildFile ("link-to-exact");
     const auto linkToPipe = folder.getChildFile ("link-to-pipe");
     const auto dangling = folder.getChildFile ("dangling");
     ASSERT_TRUE (exact.replaceWithText ("0123456789abcdef"));
-    ASSERT_TRUE (over.replaceWithText ("0123456789abcdefX"));
     ASSERT_EQ (mkfifo (pipe.getFullPathName().toRawUTF8(), 0600), 0);
     ASSERT_EQ (symlink (exact.getFullPathName().toRawUTF8(), linkToExact.getFullPathName().toRawUTF8()), 0);
     ASSERT_EQ (symlink (pipe.getFullPathName().toRawUTF8(), linkToPipe.getFullPathName().toRawUTF8()), 0);
     ASSERT_EQ (symlink ("/nowhere/at/all", dangling.getFullPathName().toRawUTF8()), 0);
 
-    struct Case { const char* what; juce::File file; bool readable; };
-    const Case cases[] = {
-        { "file at the cap", exact, true },
-        { "file one byte over", over, false },
+    const ReadCase cases[] = {
         { "link to a file", linkToExact, true },
         { "pipe (opening it for reading would block)", pipe, false },
         { "link to a pipe", linkToPipe, false },
         { "dangling link", dangling, false },
-        { "missing file", folder.getChildFile ("missing"), false },
-        { "folder", folder, false },
         { "endless device", juce::File ("/dev/zero"), false },
     };
 
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE (c.what);
-        const auto bytes = velmora::readRegularFileCapped (c.file, 16);
-        ASSERT_EQ (bytes.has_value(), c.readable);
-        if (c.readable)
-            EXPECT_EQ (bytes->toString(), "0123456789abcdef");
-    }
+    expectReads (cases);
+   #endif
 }
 
 TEST (PresetFileReader, RefusesDocumentsThatWouldExhaustTheParser)
@@ -88,8 +115,11 @@ TEST (PresetFileReader, NeverLoadsWhatADoctypeNamesOutsideTheFile)
     ASSERT_TRUE (outside.createDirectory());
     ASSERT_TRUE (presets.createDirectory());
     ASSERT_TRUE (outside.getChildFile ("secret.dtd").replaceWithText ("<!ENTITY secret \"TOPSECRET\">"));
+    // Only named in the doctype on Windows, which keeps no pipes among files.
     const auto pipe = outside.getChildFile ("pipe");
+   #if ! JUCE_WINDOWS
     ASSERT_EQ (mkfifo (pipe.getFullPathName().toRawUTF8(), 0600), 0);
+   #endif
 
     const juce::String doctypes[] = { "\"../outside/secret.dtd\"",
                                       "\"" + outside.getChildFile ("secret.dtd").getFullPathName() + "\"",

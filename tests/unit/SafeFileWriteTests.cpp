@@ -47,7 +47,7 @@ TEST (SafeFileWrite, FailuresKeepTheOldFileAndLeaveNothingBehind)
 
     const juce::String large = juce::String::repeatedString ("0123456789", 500);
     {
-        const velmora::test::ScopedFileSizeLimit limit (64);
+        const velmora::test::ScopedReplaceFailure failure (target, 64);
         EXPECT_FALSE (velmora::replaceFileSafely (target, large));
     }
 

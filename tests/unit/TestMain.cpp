@@ -20,11 +20,12 @@ namespace
 
 int main (int argc, char** argv)
 {
-    // The processor reads and writes the user's preset folder under HOME:
+    // The processor reads and writes the user's preset folder:
     // never let a test run reach the real one.
     velmora::test::useFreshHome();
 
     ::testing::InitGoogleTest (&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append (new velmora::test::FreshHomeForEachTest());
     ::testing::AddGlobalTestEnvironment (new JuceEnvironment());
     return RUN_ALL_TESTS();
 }

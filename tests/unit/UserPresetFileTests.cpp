@@ -1,6 +1,3 @@
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include "FileFaults.h"
@@ -8,6 +5,11 @@
 #include "PresetFieldTable.h"
 #include "PresetXml.h"
 #include "TestHome.h"
+
+#if ! JUCE_WINDOWS
+ #include <sys/stat.h>
+ #include <unistd.h>
+#endif
 
 struct UserPresetFilesTag {};
 
@@ -108,7 +110,7 @@ TEST_F (UserPresetFiles, FolderIsCreatedUnderTheUserDataFolder)
     const auto returned = processor.getUserPresetDirectory();
     EXPECT_EQ (returned, folder);
     EXPECT_TRUE (folder.isDirectory());
-    EXPECT_TRUE (folder.isAChildOf (home));
+    EXPECT_TRUE (folder.isAChildOf (velmora::test::userDataFolder (home.getFullPathName().toStdString())));
 }
 
 TEST_F (UserPresetFiles, StartUpListsExactlyTheReadablePresetsSortedByFileName)
@@ -116,8 +118,9 @@ TEST_F (UserPresetFiles, StartUpListsExactlyTheReadablePresetsSortedByFileName)
     const auto outside = home.getChildFile ("outside");
     ASSERT_TRUE (outside.createDirectory());
     ASSERT_TRUE (outside.getChildFile ("secret.dtd").replaceWithText ("<!ENTITY secret \"TOPSECRET\">"));
+    // Windows keeps no pipes among files, and making links there needs
+    // privileges: its folder holds neither.
     const auto pipe = outside.getChildFile ("pipe");
-    ASSERT_EQ (mkfifo (pipe.getFullPathName().toRawUTF8(), 0600), 0);
     writePreset (outside.getChildFile ("linked.xml"), named ("Linked", "Air Pads"));
 
     const auto write = [this] (const char* fileName, const juce::String& text)
@@ -125,45 +128,54 @@ TEST_F (UserPresetFiles, StartUpListsExactlyTheReadablePresetsSortedByFileName)
         ASSERT_TRUE (folder.createDirectory());
         ASSERT_TRUE (folder.getChildFile (fileName).replaceWithText (text));
     };
+   #if ! JUCE_WINDOWS
+    ASSERT_EQ (mkfifo (pipe.getFullPathName().toRawUTF8(), 0600), 0);
     const auto link = [this] (const juce::File& target, const char* fileName)
     {
         ASSERT_EQ (symlink (target.getFullPathName().toRawUTF8(),
                             folder.getChildFile (fileName).getFullPathName().toRawUTF8()), 0);
     };
+   #endif
 
     // Written out of order: the listing must not follow creation order.
     writePreset (folder.getChildFile ("b-good.vmpreset"), named ("Good B", "Deep Pads"));
     writePreset (folder.getChildFile ("a-good.vmpreset"), named ("Good A", "Warm Pads"));
     write ("c-foreign.vmpreset", "<?xml version=\"1.0\"?>\n<settings/>\n");
     write ("d-unnamed.vmpreset", "<VELMORA_PRESET name=\"\" category=\"\"/>");
-    write ("e-outside-dtd.vmpreset", "<?xml version=\"1.0\"?>\n<!DOCTYPE VELMORA_PRESET SYSTEM \"../../../../outside/secret.dtd\">\n"
+    write ("e-outside-dtd.vmpreset", "<?xml version=\"1.0\"?>\n<!DOCTYPE VELMORA_PRESET SYSTEM \""
+                                     + outside.getChildFile ("secret.dtd").getRelativePathFrom (folder) + "\">\n"
                                      "<VELMORA_PRESET name=\"Outside &secret;\" category=\"Cinematic\"/>");
     write ("f-pipe-dtd.vmpreset", "<!DOCTYPE VELMORA_PRESET SYSTEM \"" + pipe.getFullPathName()
                                       + "\"><VELMORA_PRESET name=\"Pipe DTD &x;\" category=\"x\"/>");
     write ("m-malformed.vmpreset", "<VELMORA_PRESET name=\"Broken\" category=\"x\" cutoff=\"32");
     write ("n-not-xml.vmpreset", "this is not a preset at all");
     write ("o-other-extension.txt", velmora::presetDataToXml (named ("Wrong Extension", "x"))->toString());
+   #if ! JUCE_WINDOWS
     ASSERT_EQ (mkfifo (folder.getChildFile ("p-pipe.vmpreset").getFullPathName().toRawUTF8(), 0600), 0);
     link (pipe, "q-link-to-pipe.vmpreset");
     link (outside.getChildFile ("linked.xml"), "r-link-to-good.vmpreset");
+    link (home.getChildFile ("nowhere"), "w-dangling.vmpreset");
+   #endif
     write ("s-oversize.vmpreset", "<VELMORA_PRESET name=\"Huge\"><!-- "
                                       + juce::String::repeatedString ("padding ", 140000) + " --></VELMORA_PRESET>");
     write ("t-entity-loop.vmpreset", "<!DOCTYPE r [<!ENTITY a \"x&a;\">]><r name=\"&a;\"/>");
     write ("u-deep.vmpreset", juce::String::repeatedString ("<a>", 60000) + juce::String::repeatedString ("</a>", 60000));
     ASSERT_TRUE (folder.getChildFile ("v-folder.vmpreset").createDirectory());
-    link (home.getChildFile ("nowhere"), "w-dangling.vmpreset");
 
     // The processor reads the folder while it is built; reading it again
     // must give the same list, not a second copy.
     VelmoraAudioProcessor processor;
     processor.reloadUserPresetsFromDisk();
 
-    EXPECT_EQ (listedNames (processor), lines ({ "Good A | Warm Pads", "Good B | Deep Pads", "Ethereal Horizons | User",
-                                                "d-unnamed | User", "Outside secret | Cinematic", "Pipe DTD x | x",
-                                                "Linked | Air Pads" }));
+    juce::StringArray expected { "Good A | Warm Pads", "Good B | Deep Pads", "Ethereal Horizons | User",
+                                 "d-unnamed | User", "Outside secret | Cinematic", "Pipe DTD x | x" };
+   #if ! JUCE_WINDOWS
+    expected.add ("Linked | Air Pads");
+   #endif
+    EXPECT_EQ (listedNames (processor), expected.joinIntoString ("\n").toStdString());
 
     const auto& presets = Access::userPresets (processor);
-    ASSERT_EQ (presets.size(), 7u);
+    ASSERT_EQ (presets.size(), (size_t) expected.size());
     EXPECT_EQ (presets[0].cutoff, 1234.5f);
     auto foreignExpected = describeFields (PresetData {});
     foreignExpected[1].value = "User";
@@ -174,8 +186,6 @@ TEST_F (UserPresetFiles, LoadingAFileThatIsNotAPresetChangesNothing)
 {
     const auto outside = home.getChildFile ("outside");
     ASSERT_TRUE (outside.createDirectory());
-    const auto pipe = outside.getChildFile ("pipe.vmpreset");
-    ASSERT_EQ (mkfifo (pipe.getFullPathName().toRawUTF8(), 0600), 0);
     ASSERT_TRUE (outside.getChildFile ("text.vmpreset").replaceWithText ("plain words"));
     ASSERT_TRUE (outside.getChildFile ("cut.vmpreset").replaceWithText ("<VELMORA_PRESET name=\"Cut"));
     ASSERT_TRUE (outside.getChildFile ("crossed.vmpreset").replaceWithText ("<A><B></A>"));
@@ -187,10 +197,17 @@ TEST_F (UserPresetFiles, LoadingAFileThatIsNotAPresetChangesNothing)
     processor.reloadUserPresetsFromDisk();
     const Snapshot before (processor);
 
-    for (const auto& file : { outside.getChildFile ("missing.vmpreset"), outside, pipe,
-                              outside.getChildFile ("text.vmpreset"), outside.getChildFile ("cut.vmpreset"),
-                              outside.getChildFile ("crossed.vmpreset"),
-                              outside.getChildFile ("big.vmpreset") })
+    juce::Array<juce::File> files { outside.getChildFile ("missing.vmpreset"), outside,
+                                    outside.getChildFile ("text.vmpreset"), outside.getChildFile ("cut.vmpreset"),
+                                    outside.getChildFile ("crossed.vmpreset"), outside.getChildFile ("big.vmpreset") };
+   #if ! JUCE_WINDOWS
+    // Windows keeps no pipes among files.
+    const auto pipe = outside.getChildFile ("pipe.vmpreset");
+    ASSERT_EQ (mkfifo (pipe.getFullPathName().toRawUTF8(), 0600), 0);
+    files.add (pipe);
+   #endif
+
+    for (const auto& file : files)
     {
         SCOPED_TRACE (file.getFileName());
         EXPECT_FALSE (processor.loadUserPresetFromFile (file));
@@ -300,7 +317,7 @@ TEST_F (UserPresetFiles, FailedSaveKeepsTheOldFileAndThePresetState)
     EXPECT_TRUE (Snapshot (processor) == before);
 
     {
-        const velmora::test::ScopedFileSizeLimit limit (100);
+        const velmora::test::ScopedReplaceFailure failure (existing, 100);
         EXPECT_FALSE (processor.saveCurrentPresetToFile (existing, "Pad", "Changed"));
     }
     EXPECT_TRUE (Snapshot (processor) == before);

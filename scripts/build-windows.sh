@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Installs the cross-build packages and builds the Windows x86-64 Velmora.vst3
+# from the same sources as the Linux module. Copy the bundle folder it prints
+# into C:\Program Files\Common Files\VST3 on the Windows machine.
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/windows.sh"
+
+install_packages "${BUILD_PACKAGES[@]}" "${WINDOWS_BUILD_PACKAGES[@]}"
+build_windows_image_libraries
+
+BUILD_DIR="${VELMORA_WINDOWS_BUILD_DIR:-$VELMORA_ROOT/build/windows}"
+configure_windows "$BUILD_DIR" -DVELMORA_BUILD_TESTS=OFF
+cmake --build "$BUILD_DIR" --target Velmora_VST3
+
+echo "Built $BUILD_DIR/Velmora_artefacts/Release/VST3/Velmora.vst3"

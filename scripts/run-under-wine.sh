@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Runs a Windows test program under Wine in a throw-away prefix of its own,
+# made for this run and removed after it: nothing the program writes reaches
+# a real user profile. Usage: run-under-wine.sh program.exe [arguments...]
+set -uo pipefail
+
+prefix="$(mktemp -d "${TMPDIR:-/tmp}/velmora-wine-XXXXXX")"
+trap 'WINEPREFIX="$prefix" wineserver -k 2>/dev/null; rm -rf "$prefix"' EXIT
+
+export WINEPREFIX="$prefix"
+export WINEDEBUG=-all
+# No prompts to install Wine's .NET and browser engines: nothing here uses them.
+export WINEDLLOVERRIDES="mscoree,mshtml="
+# Tells the tests that the user profile is theirs to empty.
+export VELMORA_DISPOSABLE_PROFILE=1
+
+wine wineboot --init > /dev/null 2>&1
+wine "$@"
+status=$?
+wineserver --wait
+exit "$status"
