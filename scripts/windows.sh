@@ -1,11 +1,12 @@
 # The Windows x86-64 cross-build, shared by build-windows.sh and build-and-test.sh.
 # Sourced after common.sh.
 
+# dpkg-dev unpacks the Debian source packages.
 WINDOWS_BUILD_PACKAGES=(
-    mingw-w64 gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix libz-mingw-w64-dev
-    dpkg-dev googletest
+    gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix libz-mingw-w64-dev dpkg-dev
 )
-WINDOWS_TEST_PACKAGES=(wine wine64 xvfb xauth)
+# googletest brings the GoogleTest sources, built here for Windows.
+WINDOWS_TEST_PACKAGES=(wine wine64 googletest)
 
 WINDOWS_TOOLCHAIN="$VELMORA_ROOT/cmake/mingw-w64-x86_64-posix.cmake"
 

@@ -184,9 +184,9 @@ TEST (PresetXml, FloatsThatAreNotFiniteTakeTheirDefaults)
         }
 }
 
-#if JUCE_LINUX
-// The exact bytes JUCE writes for the default record on Linux: a change of the
-// number form, the attribute order or the text format shows up here.
+// The exact bytes JUCE writes for the default record, on every platform: a
+// change of the number form, the attribute order or the text format shows up
+// here.
 TEST (PresetXml, DefaultRecordFileMatchesTheReferenceBytes)
 {
     const juce::File reference (juce::String (VELMORA_TEST_DATA_DIR) + "/default-preset.vmpreset");
@@ -198,4 +198,3 @@ TEST (PresetXml, DefaultRecordFileMatchesTheReferenceBytes)
     const auto written = velmora::presetDataToXml (PresetData {})->toString();
     EXPECT_EQ (written.toStdString(), expected.toString().toStdString());
 }
-#endif
