@@ -3,7 +3,10 @@
 
 #include "HostHarness.h"
 #include "TestHome.h"
-#include "XErrorHandler.h"
+
+#if JUCE_LINUX
+ #include "VirtualDisplay.h"
+#endif
 
 int main (int argc, char** argv)
 {
@@ -16,7 +19,9 @@ int main (int argc, char** argv)
 
     ::testing::InitGoogleTest (&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append (new velmora::test::FreshHomeForEachTest());
-    velmora::host::keepGoingOnXErrors();
+   #if JUCE_LINUX
+    velmora::test::nameWindowManagerAtoms();
+   #endif
     juce::ScopedJuceInitialiser_GUI juce;
     return RUN_ALL_TESTS();
 }
