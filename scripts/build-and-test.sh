@@ -22,7 +22,8 @@ build_windows_image_libraries
 build_windows_googletest
 WINDOWS_BUILD_DIR="${VELMORA_WINDOWS_BUILD_DIR:-$VELMORA_ROOT/build/windows}"
 configure_windows "$WINDOWS_BUILD_DIR" -DVELMORA_BUILD_TESTS=ON -DVELMORA_LINUX_RENDER="$BUILD_DIR/linux-render.f32"
-cmake --build "$WINDOWS_BUILD_DIR" --target Velmora_VST3 VelmoraHostTest VelmoraTests
+build_windows_module "$WINDOWS_BUILD_DIR"
+cmake --build "$WINDOWS_BUILD_DIR" --target VelmoraHostTest VelmoraTests
 (cd "$WINDOWS_BUILD_DIR" && xvfb-run -a -s "-screen 0 1920x1200x24" ctest --output-on-failure --timeout 600 -j "$(nproc)")
 
 # The unit and editor tests again, built with AddressSanitizer: memory faults in the audio

@@ -10,6 +10,6 @@ build_windows_image_libraries
 
 BUILD_DIR="${VELMORA_WINDOWS_BUILD_DIR:-$VELMORA_ROOT/build/windows}"
 configure_windows "$BUILD_DIR" -DVELMORA_BUILD_TESTS=OFF
-cmake --build "$BUILD_DIR" --target Velmora_VST3
+build_windows_module "$BUILD_DIR"
 
 echo "Built $BUILD_DIR/Velmora_artefacts/Release/VST3/Velmora.vst3"

@@ -14,7 +14,10 @@ export WINEDLLOVERRIDES="mscoree,mshtml="
 # Tells the tests that the user profile is theirs to empty.
 export VELMORA_DISPOSABLE_PROFILE=1
 
-wine wineboot --init > /dev/null 2>&1
+if ! wine wineboot --init > "$prefix/wineboot.log" 2>&1; then
+    cat "$prefix/wineboot.log" >&2
+    exit 1
+fi
 wine "$@"
 status=$?
 wineserver --wait

@@ -147,3 +147,19 @@ configure_windows() {
     # A cross build does not search the multiarch folder JUCE's package is in.
     windows_cmake "$VELMORA_ROOT" "$build" -DJUCE_DIR="$juce_dir" -DVELMORA_BUILD_BENCH=OFF "$@"
 }
+
+# Builds the Windows bundle in a configured tree and checks that its DLL
+# imports only Windows' own DLLs: no MinGW runtime, zlib, libpng or libjpeg
+# DLL has to be copied beside it.
+build_windows_module() {
+    local build="$1"
+    local module="$build/Velmora_artefacts/Release/VST3/Velmora.vst3/Contents/x86_64-win/Velmora.vst3"
+    cmake --build "$build" --target Velmora_VST3
+
+    local foreign
+    foreign="$(x86_64-w64-mingw32-objdump -p "$module" | awk '/DLL Name:/ { print $3 }' | grep -iE '^(lib|zlib)' || true)"
+    if [ -n "$foreign" ]; then
+        echo "$module needs DLLs that Windows does not have:" $foreign >&2
+        return 1
+    fi
+}

@@ -3,10 +3,7 @@
 
 #include "HostHarness.h"
 #include "TestHome.h"
-
-#if JUCE_LINUX
- #include "VirtualDisplay.h"
-#endif
+#include "XErrorHandler.h"
 
 int main (int argc, char** argv)
 {
@@ -19,9 +16,7 @@ int main (int argc, char** argv)
 
     ::testing::InitGoogleTest (&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append (new velmora::test::FreshHomeForEachTest());
-   #if JUCE_LINUX
-    velmora::test::nameWindowManagerAtoms();
-   #endif
+    velmora::host::installForgivingXErrorHandler();
     juce::ScopedJuceInitialiser_GUI juce;
     return RUN_ALL_TESTS();
 }
