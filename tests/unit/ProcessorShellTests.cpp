@@ -1,18 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "TestAccess.h"
+#include "RenderedAudio.h"
 
-namespace
-{
-    bool allZero (const juce::AudioBuffer<float>& buffer)
-    {
-        for (int c = 0; c < buffer.getNumChannels(); ++c)
-            for (int i = 0; i < buffer.getNumSamples(); ++i)
-                if (buffer.getSample (c, i) != 0.0f)
-                    return false;
-        return true;
-    }
-}
+using velmora::test::allZero;
 
 TEST (ProcessorShell, IdentityAndPrograms)
 {
