@@ -1,6 +1,7 @@
 #include <cmath>
 #include <optional>
 
+#include "GuardedXml.h"
 #include "PluginProcessor.h"
 
 namespace
@@ -52,7 +53,7 @@ void VelmoraAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void VelmoraAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    std::unique_ptr<juce::XmlElement> xml (getXmlFromBinary (data, sizeInBytes));
+    const auto xml = velmora::xmlFromStateBlob (data, sizeInBytes);
     if (xml == nullptr || ! xml->hasTagName (parameterTree.state.getType().toString()))
         return;
 
