@@ -99,7 +99,8 @@ bool VelmoraAudioProcessor::hasEditor() const { return true; }
 int VelmoraAudioProcessor::getNumPrograms() { return 1; }
 int VelmoraAudioProcessor::getCurrentProgram() { return 0; }
 void VelmoraAudioProcessor::setCurrentProgram (int) {}
-const juce::String VelmoraAudioProcessor::getProgramName (int) { return {}; }
+// A program needs a name: hosts and the VST3 validator refuse an empty one.
+const juce::String VelmoraAudioProcessor::getProgramName (int index) { return index == 0 ? "Default" : juce::String(); }
 void VelmoraAudioProcessor::changeProgramName (int, const juce::String&) {}
 
 bool VelmoraAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
