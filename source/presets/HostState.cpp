@@ -21,6 +21,13 @@ void VelmoraAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     auto state = parameterTree.copyState();
 
+    // A host may have set a parameter to a non-number; the project keeps the
+    // default, as the engine plays it.
+    for (auto child : state)
+        if (auto* parameter = parameterTree.getParameter (child.getProperty ("id").toString()))
+            if (! std::isfinite ((float) child.getProperty ("value")))
+                child.setProperty ("value", parameter->convertFrom0to1 (parameter->getDefaultValue()), nullptr);
+
     PresetData preset;
     juce::String name, category;
     bool isFactory = false;

@@ -207,6 +207,33 @@ TEST_F (UserPresetFiles, LoadingAFileThatIsNotAPresetChangesNothing)
     }
 }
 
+TEST_F (UserPresetFiles, HostileGainInAFilePlaysAtFullGainAndIsKept)
+{
+    const auto fileWithGain = [this] (const juce::String& gain)
+    {
+        auto xml = velmora::presetDataToXml (named ("Loud", "User"));
+        xml->setAttribute ("gain", gain);
+        const auto file = folder.getChildFile ("gain " + gain + ".vmpreset");
+        EXPECT_TRUE (file.replaceWithText (xml->toString()));
+        return file;
+    };
+
+    VelmoraAudioProcessor atFullGain;
+    ASSERT_TRUE (atFullGain.loadUserPresetFromFile (fileWithGain ("1")));
+    const auto reference = velmora::test::playChord (atFullGain);
+    ASSERT_TRUE (velmora::test::everySampleFinite (reference));
+    ASSERT_GT (velmora::test::peakOf (reference), 1.0e-3f);
+
+    for (const juce::String gain : { "1000", "1e30", "3.4e38" })
+    {
+        SCOPED_TRACE (gain);
+        VelmoraAudioProcessor processor;
+        ASSERT_TRUE (processor.loadUserPresetFromFile (fileWithGain (gain)));
+        EXPECT_TRUE (velmora::test::sameAudio (velmora::test::playChord (processor), reference));
+        EXPECT_EQ (processor.captureCurrentPresetData().gain, gain.getFloatValue());
+    }
+}
+
 TEST_F (UserPresetFiles, LoadingMakesThePresetCurrentAndReplacesTheFirstOfItsName)
 {
     writePreset (folder.getChildFile ("1.vmpreset"), named ("Other", "User"));
