@@ -3,6 +3,7 @@
 #include "AboutOverlay.h"
 #include "EditorFonts.h"
 #include "EditorLookAndFeels.h"
+#include "HiddenRotarySlider.h"
 
 namespace
 {
@@ -81,12 +82,7 @@ VelmoraAudioProcessorEditor::VelmoraAudioProcessorEditor (VelmoraAudioProcessor&
         toggle->setClickingTogglesState (true);
     }
 
-    outputSlider.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
-    outputSlider.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
-    outputSlider.setRange (0.0, 1.0, 0.001);
-    outputSlider.setColour (juce::Slider::rotarySliderFillColourId, juce::Colours::transparentBlack);
-    outputSlider.setColour (juce::Slider::rotarySliderOutlineColourId, juce::Colours::transparentBlack);
-    outputSlider.setColour (juce::Slider::thumbColourId, juce::Colours::transparentBlack);
+    setUpHiddenRotarySlider (outputSlider, 0.0);
 
     // The output knob is part of the editor's own painting.
     outputSlider.onValueChange = [this] { repaint(); };
