@@ -1,6 +1,8 @@
-// Paints the editor's drawn controls into an image with JUCE's software
-// renderer, as the window does, and reports the time one frame takes at the
-// window's smallest usual scale (1) and its largest (2).
+// Paints the editor's drawn controls and the whole window into an image with
+// JUCE's software renderer, as the window does, and reports the time one frame
+// takes at the window's smallest usual scale (1) and its largest (2). With a
+// display (a virtual one will do) it then opens the window at 1180 x 720 and
+// reports what the idle window costs, display animation included.
 //
 //   VelmoraPaintBenchmark [seconds per case]
 //
@@ -14,8 +16,11 @@
 #include <functional>
 #include <vector>
 
+#include <sys/resource.h>
+
 #include "PluginEditor.h"
 #include "ScratchHome.h"
+#include "VirtualDisplay.h"
 
 namespace
 {
@@ -57,6 +62,59 @@ namespace
                      component.getWidth(), component.getHeight(), atScale1, atScale2);
         return atScale1;
     }
+
+    double processorSeconds()
+    {
+        rusage usage {};
+        getrusage (RUSAGE_SELF, &usage);
+        return (double) usage.ru_utime.tv_sec + (double) usage.ru_utime.tv_usec * 1.0e-6
+             + (double) usage.ru_stime.tv_sec + (double) usage.ru_stime.tv_usec * 1.0e-6;
+    }
+
+    // Measures the process's processor time over a stretch of the message
+    // loop that starts once the window has settled, then stops the loop.
+    struct IdleMeter : juce::Timer
+    {
+        IdleMeter (double warmUpSeconds, double measuredSeconds) : measured (measuredSeconds)
+        {
+            startTimer (juce::roundToInt (warmUpSeconds * 1000.0));
+        }
+
+        void timerCallback() override
+        {
+            if (! started)
+            {
+                started = true;
+                cpuStart = processorSeconds();
+                wallStart = std::chrono::steady_clock::now();
+                startTimer (juce::roundToInt (measured * 1000.0));
+                return;
+            }
+
+            stopTimer();
+            const auto wall = std::chrono::duration<double> (std::chrono::steady_clock::now() - wallStart).count();
+            shareOfOneCore = 100.0 * (processorSeconds() - cpuStart) / wall;
+            juce::MessageManager::getInstance()->stopDispatchLoop();
+        }
+
+        double measured, cpuStart = 0.0, shareOfOneCore = 0.0;
+        std::chrono::steady_clock::time_point wallStart;
+        bool started = false;
+    };
+
+    // Share of one core that the process spends while the window stays open
+    // and untouched: every timer, repaint and blit.
+    double measureOpenWindow (juce::Component& window, double seconds)
+    {
+        window.addToDesktop (0);
+        window.setVisible (true);
+
+        IdleMeter meter (1.0, seconds);
+        juce::MessageManager::getInstance()->runDispatchLoop();
+
+        window.removeFromDesktop();
+        return meter.shareOfOneCore;
+    }
 }
 
 int main (int argc, char** argv)
@@ -69,6 +127,7 @@ int main (int argc, char** argv)
     }
 
     useScratchHome();
+    velmora::test::nameWindowManagerAtoms();
     juce::ScopedJuceInitialiser_GUI juce;
     VelmoraAudioProcessor processor;
     std::printf ("median time to paint one frame:\n");
@@ -94,5 +153,25 @@ int main (int argc, char** argv)
 
     std::printf ("centre display animated at %.0f Hz, scale 1: %.1f %% of one core\n",
                  (double) displayFrameRate, 100.0 * displayMilliseconds * displayFrameRate / 1000.0);
+
+    // The window paints itself at its own size: each control carries the scale.
+    VelmoraAudioProcessorEditor editor (processor);
+
+    for (const auto& [width, height] : { std::pair { 1180, 720 }, { 2360, 1440 } })
+    {
+        editor.setSize (width, height);
+        std::printf ("%-26s %4d x %-4d  %7.3f ms\n", "whole window", width, height,
+                     timePaint (editor, 1.0f, seconds, [] {}));
+    }
+
+    if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
+    {
+        std::printf ("no display: the open window is not measured\n");
+        return 0;
+    }
+
+    editor.setSize (1180, 720);
+    std::printf ("open idle window 1180 x 720, display animated: %.1f %% of one core\n",
+                 measureOpenWindow (editor, juce::jmax (seconds, 3.0)));
     return 0;
 }

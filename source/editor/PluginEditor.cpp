@@ -32,6 +32,8 @@ VelmoraAudioProcessorEditor::VelmoraAudioProcessorEditor (VelmoraAudioProcessor&
       glowKnob ("GLOW", juce::Colour (180, 235, 255))
 {
     setSize (1180, 720);
+    // The background gradient covers the whole window: nothing behind it needs drawing.
+    setOpaque (true);
     setResizable (true, true);
     setResizeLimits (885, 540, 2360, 1440);
 
