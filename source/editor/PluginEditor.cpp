@@ -66,7 +66,7 @@ VelmoraAudioProcessorEditor::VelmoraAudioProcessorEditor (VelmoraAudioProcessor&
     aboutButton.setButtonText ("ABOUT");
     previousPresetButton.setButtonText ("<");
     nextPresetButton.setButtonText (">");
-    favouriteButton.setButtonText (juce::String::charToString (0x2606));
+    favouriteButton.setButtonText (juce::String::fromUTF8 ("\xe2\x98\x86")); // hollow star
     savePresetButton.setButtonText ("SAVE");
     loadPresetButton.setButtonText ("LOAD");
 
