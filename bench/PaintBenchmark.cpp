@@ -1,19 +1,24 @@
-// Paints the editor's drawn controls and the whole window into an image with
-// JUCE's software renderer, as the window does, and reports the time one frame
-// takes at the window's smallest usual scale (1) and its largest (2). With a
-// display (a virtual one will do) it then opens the window at 1180 x 720 and
-// reports what the idle window costs, display animation included.
+// Paints the editor's drawn controls into an image with JUCE's software
+// renderer, as the window does, and reports the processor time one frame takes
+// at the window's usual scale (1) and its largest (2).
 //
 //   VelmoraPaintBenchmark [seconds per case]
 //
-// Knobs and orbs are painted at full value, where every ring segment and
-// tick is drawn; the display advances its animation by one tick per frame.
+// Knobs and orbs are painted at full value, where every ring segment and tick
+// is drawn; the display advances its animation by one tick per frame. The
+// display's area of the whole window is repainted as its timer makes the window
+// do: the background and the edges of the orbs beneath are drawn again with it.
+// Then the whole window is painted at 1180 x 720 and 2360 x 1440 and, with a
+// display (a virtual one will do), opened at 1180 x 720 to measure what the
+// idle window costs, animation, repaints and blits included.
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include <sys/resource.h>
@@ -24,15 +29,26 @@
 
 namespace
 {
-    constexpr float displayFrameRate = 30.0f;
+    constexpr double displayFrameRate = 30.0;
 
-    // Median milliseconds per frame over about the given time.
-    double timePaint (juce::Component& component, float scale, double seconds,
-                      const std::function<void()>& beforeFrame)
+    double threadMilliseconds()
     {
+        timespec now {};
+        clock_gettime (CLOCK_THREAD_CPUTIME_ID, &now);
+        return (double) now.tv_sec * 1000.0 + (double) now.tv_nsec / 1.0e6;
+    }
+
+    // Median milliseconds of processor time per frame, over about the given
+    // time. Paints `area` of the component (all of it when empty).
+    double timePaint (juce::Component& component, float scale, double seconds,
+                      const std::function<void()>& beforeFrame, juce::Rectangle<int> area = {})
+    {
+        if (area.isEmpty())
+            area = component.getLocalBounds();
+
         juce::Image image (juce::Image::ARGB,
-                           juce::roundToInt ((float) component.getWidth() * scale),
-                           juce::roundToInt ((float) component.getHeight() * scale), true);
+                           juce::roundToInt ((float) area.getWidth() * scale),
+                           juce::roundToInt ((float) area.getHeight() * scale), true);
         std::vector<double> frameTimes;
         const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double> (seconds);
 
@@ -41,15 +57,21 @@ namespace
             beforeFrame();
             juce::Graphics g (image);
             g.fillAll (juce::Colours::black);
-            g.addTransform (juce::AffineTransform::scale (scale));
+            g.addTransform (juce::AffineTransform::translation ((float) -area.getX(), (float) -area.getY()).scaled (scale));
 
-            const auto start = std::chrono::steady_clock::now();
+            const auto start = threadMilliseconds();
             component.paintEntireComponent (g, true);
-            frameTimes.push_back (std::chrono::duration<double, std::milli> (std::chrono::steady_clock::now() - start).count());
+            frameTimes.push_back (threadMilliseconds() - start);
         }
 
         std::nth_element (frameTimes.begin(), frameTimes.begin() + (long) frameTimes.size() / 2, frameTimes.end());
         return frameTimes[frameTimes.size() / 2];
+    }
+
+    void printRow (const char* name, juce::Rectangle<int> area, double atScale1, double atScale2)
+    {
+        std::printf ("%-30s %3d x %-3d   scale 1: %7.3f ms   scale 2: %7.3f ms\n",
+                     name, area.getWidth(), area.getHeight(), atScale1, atScale2);
     }
 
     // Prints both scales; returns the milliseconds at scale 1.
@@ -58,12 +80,16 @@ namespace
     {
         const auto atScale1 = timePaint (component, 1.0f, seconds, beforeFrame);
         const auto atScale2 = timePaint (component, 2.0f, seconds, beforeFrame);
-        std::printf ("%-26s %3d x %-3d   scale 1: %7.3f ms   scale 2: %7.3f ms\n", name,
-                     component.getWidth(), component.getHeight(), atScale1, atScale2);
+        printRow (name, component.getLocalBounds(), atScale1, atScale2);
         return atScale1;
     }
 
-    double processorSeconds()
+    double sharePerCent (double millisecondsPerFrame)
+    {
+        return 100.0 * millisecondsPerFrame * displayFrameRate / 1000.0;
+    }
+
+    double processSeconds()
     {
         rusage usage {};
         getrusage (RUSAGE_SELF, &usage);
@@ -71,8 +97,8 @@ namespace
              + (double) usage.ru_stime.tv_sec + (double) usage.ru_stime.tv_usec * 1.0e-6;
     }
 
-    // Measures the process's processor time over a stretch of the message
-    // loop that starts once the window has settled, then stops the loop.
+    // Measures the whole process's processor time over a stretch of the
+    // message loop that starts once the window has settled, then stops the loop.
     struct IdleMeter : juce::Timer
     {
         IdleMeter (double warmUpSeconds, double measuredSeconds) : measured (measuredSeconds)
@@ -85,7 +111,7 @@ namespace
             if (! started)
             {
                 started = true;
-                cpuStart = processorSeconds();
+                cpuStart = processSeconds();
                 wallStart = std::chrono::steady_clock::now();
                 startTimer (juce::roundToInt (measured * 1000.0));
                 return;
@@ -93,7 +119,7 @@ namespace
 
             stopTimer();
             const auto wall = std::chrono::duration<double> (std::chrono::steady_clock::now() - wallStart).count();
-            shareOfOneCore = 100.0 * (processorSeconds() - cpuStart) / wall;
+            shareOfOneCore = 100.0 * (processSeconds() - cpuStart) / wall;
             juce::MessageManager::getInstance()->stopDispatchLoop();
         }
 
@@ -130,11 +156,12 @@ int main (int argc, char** argv)
     velmora::test::nameWindowManagerAtoms();
     juce::ScopedJuceInitialiser_GUI juce;
     VelmoraAudioProcessor processor;
-    std::printf ("median time to paint one frame:\n");
+
+    std::printf ("median processor time to paint one frame:\n");
 
     VelmoraAudioProcessorEditor::VisionCore display (processor);
     display.setSize (280, 320);
-    const auto displayMilliseconds = report ("centre display", display, seconds, [&display] { display.timerCallback(); });
+    const auto displayAlone = report ("centre display", display, seconds, [&display] { display.timerCallback(); });
 
     VelmoraAudioProcessorEditor::MacroOrb orb ("ORVANE", juce::Colour (85, 190, 255));
     orb.setSize (450, 390);
@@ -151,27 +178,45 @@ int main (int argc, char** argv)
     amountKnob.getSlider().setValue (1.0, juce::dontSendNotification);
     report ("small knob (amount row)", amountKnob, seconds);
 
-    std::printf ("centre display animated at %.0f Hz, scale 1: %.1f %% of one core\n",
-                 (double) displayFrameRate, 100.0 * displayMilliseconds * displayFrameRate / 1000.0);
+    // The window's own display, repainted where it lies, at 1180 x 720.
+    auto editor = std::make_unique<VelmoraAudioProcessorEditor> (processor);
+    VelmoraAudioProcessorEditor::VisionCore* windowDisplay = nullptr;
+
+    for (auto* child : editor->getChildren())
+        if (auto* found = dynamic_cast<VelmoraAudioProcessorEditor::VisionCore*> (child))
+            windowDisplay = found;
+
+    const auto tick = [windowDisplay] { windowDisplay->timerCallback(); };
+    const juce::Rectangle<int> displayArea (450, 30, 280, 320);
+    const auto inWindow = timePaint (*editor, 1.0f, seconds, tick, displayArea);
+    editor->setSize (2360, 1440);
+    const auto inWindowAtScale2 = timePaint (*editor, 1.0f, seconds, tick, displayArea * 2);
+    printRow ("display's area of the window", displayArea, inWindow, inWindowAtScale2);
+
+    std::printf ("centre display animated at %.0f Hz, scale 1: %.1f %% of one core alone, %.1f %% with the window beneath\n",
+                 displayFrameRate, sharePerCent (displayAlone), sharePerCent (inWindow));
 
     // The window paints itself at its own size: each control carries the scale.
-    VelmoraAudioProcessorEditor editor (processor);
-
-    for (const auto& [width, height] : { std::pair { 1180, 720 }, { 2360, 1440 } })
+    const auto wholeWindow = [&] (int width, int height)
     {
-        editor.setSize (width, height);
-        std::printf ("%-26s %4d x %-4d  %7.3f ms\n", "whole window", width, height,
-                     timePaint (editor, 1.0f, seconds, [] {}));
-    }
+        editor->setSize (width, height);
+        return timePaint (*editor, 1.0f, seconds, [] {});
+    };
 
-    if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
+    const auto atDesignSize = wholeWindow (1180, 720);
+    printRow ("whole window", { 1180, 720 }, atDesignSize, wholeWindow (2360, 1440));
+
+    if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr)
+    {
+        editor->setSize (1180, 720);
+        std::printf ("open idle window at 1180 x 720, display animated: %.1f %% of one core (the process, X server excluded)\n",
+                     measureOpenWindow (*editor, juce::jmax (seconds, 3.0)));
+    }
+    else
     {
         std::printf ("no display: the open window is not measured\n");
-        return 0;
     }
 
-    editor.setSize (1180, 720);
-    std::printf ("open idle window 1180 x 720, display animated: %.1f %% of one core\n",
-                 measureOpenWindow (editor, juce::jmax (seconds, 3.0)));
+    editor.reset();
     return 0;
 }

@@ -18,11 +18,9 @@ void drawOutputKnob (juce::Graphics& g, juce::Rectangle<float> sliderBounds, flo
     g.setColour (juce::Colours::black.withAlpha (0.35f));
     g.fillEllipse (knob.translated (0.0f, 3.0f));
 
-    juce::ColourGradient body (juce::Colours::white.withAlpha (0.22f), knob.getTopLeft(),
-                               juce::Colour (7, 10, 18).withAlpha (0.98f), knob.getBottomRight(), false);
-    body.addColour (0.48, juce::Colour (28, 32, 43).withAlpha (0.92f));
-    g.setGradientFill (body);
-    g.fillEllipse (knob);
+    fillEllipseWithGradient (g, knob, knob.getTopLeft(), juce::Colours::white.withAlpha (0.22f),
+                             0.48, juce::Colour (28, 32, 43).withAlpha (0.92f),
+                             knob.getBottomRight(), juce::Colour (7, 10, 18).withAlpha (0.98f));
 
     g.setColour (juce::Colours::white.withAlpha (0.13f));
     g.drawEllipse (knob.reduced (3.0f), 1.0f);

@@ -84,7 +84,7 @@ VelmoraAudioProcessorEditor::VelmoraAudioProcessorEditor (VelmoraAudioProcessor&
         toggle->setClickingTogglesState (true);
     }
 
-    setUpHiddenRotarySlider (outputSlider, 0.0);
+    setUpHiddenRotarySlider (outputSlider);
 
     // The output knob is part of the editor's own painting.
     outputSlider.onValueChange = [this] { repaint(); };

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
+#include <initializer_list>
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -44,11 +46,16 @@ namespace velmora::test
         return image.getPixelAt ((int) std::floor (x), (int) std::floor (y));
     }
 
-    // Runs the component's own paint on a small image, whatever its size.
-    inline void paintDirectly (juce::Component& component)
+    // Runs the component's own paint on a small image at each of the given
+    // square sizes (the framework's painting might skip a component of no size).
+    inline void paintAtSizes (juce::Component& component, std::initializer_list<int> sides)
     {
-        juce::Image image (juce::Image::ARGB, 64, 64, true);
-        juce::Graphics g (image);
-        component.paint (g);
+        for (auto side : sides)
+        {
+            component.setSize (side, side);
+            juce::Image image (juce::Image::ARGB, 64, 64, true);
+            juce::Graphics g (image);
+            component.paint (g);
+        }
     }
 }

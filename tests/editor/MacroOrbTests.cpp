@@ -265,11 +265,7 @@ TEST (MacroOrb, WorksWithoutAGestureParameter)
 
 TEST (MacroOrb, PaintsWithoutFaultWhenShrunkToNothing)
 {
-    for (auto side : { 0, 10, 84, 200 })
-    {
-        Orb orb ("ORVANE", juce::Colour (85, 190, 255));
-        orb.setSize (side, side);
-        orb.getSlider().setValue (0.6, juce::dontSendNotification);
-        velmora::test::paintDirectly (orb);
-    }
+    Orb orb ("ORVANE", juce::Colour (85, 190, 255));
+    orb.getSlider().setValue (0.6, juce::dontSendNotification);
+    velmora::test::paintAtSizes (orb, { 0, 10, 84, 200 });
 }

@@ -137,11 +137,7 @@ TEST (SmallMacroKnob, TakesTheMouseOnlyOnItsSliderSquare)
 
 TEST (SmallMacroKnob, PaintsWithoutFaultWhenShrunkToNothing)
 {
-    for (auto side : { 0, 3, 8, 30 })
-    {
-        Knob knob ("TONE", juce::Colour (150, 100, 255));
-        knob.setSize (side, side);
-        knob.getSlider().setValue (0.6, juce::dontSendNotification);
-        velmora::test::paintDirectly (knob);
-    }
+    Knob knob ("TONE", juce::Colour (150, 100, 255));
+    knob.getSlider().setValue (0.6, juce::dontSendNotification);
+    velmora::test::paintAtSizes (knob, { 0, 3, 8, 30 });
 }

@@ -90,9 +90,5 @@ TEST_F (VisionCore, AnimationReturnsToItsFirstFrameAfter2235Ticks)
 
 TEST_F (VisionCore, PaintsWithoutFaultWhenShrunkToNothing)
 {
-    for (auto side : { 0, 10, 24, 40 })
-    {
-        display.setSize (side, side);
-        velmora::test::paintDirectly (display);
-    }
+    velmora::test::paintAtSizes (display, { 0, 10, 24, 40 });
 }
