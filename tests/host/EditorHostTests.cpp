@@ -33,6 +33,10 @@ TEST (HostEditor, OpensResizesAndClosesInAHostWindow)
     // The host asks for sizes; the view keeps its aspect and its limits.
     struct Request { int width, height; juce::Rectangle<int> given; };
 
+    window->setSize (1400, 1400);
+    runMessageLoop (100);
+    EXPECT_NEAR ((double) window->getWidth() / window->getHeight(), 1180.0 / 720.0, 0.01);
+
     for (const auto& request : { Request { 1475, 900, { 1475, 900 } },
                                  Request { 600, 300, { 885, 540 } },
                                  Request { 3000, 2000, { 2360, 1440 } },
@@ -43,10 +47,9 @@ TEST (HostEditor, OpensResizesAndClosesInAHostWindow)
         EXPECT_EQ (window->getLocalBounds(), request.given) << request.width << " x " << request.height;
     }
 
-    window->setSize (1400, 1400);
-    runMessageLoop (100);
-    EXPECT_NEAR ((double) window->getWidth() / window->getHeight(), 1180.0 / 720.0, 0.01);
-
+    // JUCE 7's host side answers the embedded view's configure events with a
+    // deferred call into the window: let those run before the window goes.
+    runMessageLoop (400);
     window.reset();
     runMessageLoop (100);
     EXPECT_EQ (instance->getActiveEditor(), nullptr);
