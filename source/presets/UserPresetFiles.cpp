@@ -1,8 +1,8 @@
 #include <algorithm>
 #include <optional>
 
+#include "GuardedXml.h"
 #include "PluginProcessor.h"
-#include "PresetFileReader.h"
 #include "PresetXml.h"
 #include "SafeFileWrite.h"
 
@@ -12,7 +12,7 @@ namespace
 
     std::optional<VelmoraPresetData> readUserPresetFile (const juce::File& file)
     {
-        const auto element = velmora::readPresetFileXml (file);
+        const auto element = velmora::readGuardedXmlFile (file);
         if (element == nullptr)
             return std::nullopt;
 
