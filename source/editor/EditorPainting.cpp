@@ -124,5 +124,8 @@ void VelmoraAudioProcessorEditor::paintOutputKnob (juce::Graphics& g)
 
     const juce::Graphics::ScopedSaveState designSpace (g);
     g.addTransform (getGuiTransform());
-    drawOutputKnob (g, sliderBounds, (float) outputSlider.getValue());
+
+    // Most repaints are the centre display's, far from the knob.
+    if (g.clipRegionIntersects (getOutputKnobArea (sliderBounds).getSmallestIntegerContainer()))
+        drawOutputKnob (g, sliderBounds, (float) outputSlider.getValue());
 }
