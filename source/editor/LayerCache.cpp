@@ -17,7 +17,8 @@ void LayerCache::draw (juce::Graphics& g, int width, int height, const PaintFunc
         if (pixelWidth <= 0 || pixelHeight <= 0)
             return;
 
-        picture = juce::Image (juce::Image::ARGB, pixelWidth, pixelHeight, true);
+        // Opaque layers need no alpha, and an opaque picture blits fastest.
+        picture = juce::Image (juce::Image::RGB, pixelWidth, pixelHeight, true);
         juce::Graphics layers (picture);
         layers.addTransform (juce::AffineTransform::scale (scale));
         paintLayers (layers);

@@ -10,7 +10,8 @@
 // redrawing its gradients and outlines each time cost more than the display.
 //
 // The picture is made at the device resolution of the context it goes to, so
-// blitting it gives the same pixels as painting the layers there.
+// blitting it gives the same pixels as painting the layers there. The layers
+// must cover their whole area opaquely: the picture keeps no alpha.
 class LayerCache
 {
 public:
