@@ -47,15 +47,6 @@ private:
     template <typename Tag>
     friend struct VelmoraEditorTestAccess;
 
-    // What the preset file dialogs do with their answer. A dialog can answer
-    // after the host has closed the window, so each takes a safe pointer and
-    // returns at once when the editor is gone.
-    using SafeEditorPointer = juce::Component::SafePointer<VelmoraAudioProcessorEditor>;
-    static void presetFileChosenForLoad (SafeEditorPointer editor, const juce::File& file);
-    static void presetFileChosenForSave (SafeEditorPointer editor, const juce::File& file);
-    static void replacePresetAnswered (SafeEditorPointer editor, const juce::File& target, int result);
-    static void savePresetAs (SafeEditorPointer editor, const juce::File& target);
-
     VelmoraAudioProcessor& audioProcessor;
 
     MacroOrb orvaneOrb, mirrelOrb;
@@ -75,6 +66,15 @@ private:
     std::vector<std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment>> buttonAttachments;
     std::unique_ptr<AboutOverlay> aboutOverlay;
     std::shared_ptr<juce::FileChooser> fileChooser;
+
+    // What the preset file dialogs do with their answer. A dialog can answer
+    // after the host has closed the window, so each takes a safe pointer and
+    // returns at once when the editor is gone.
+    using SafeEditorPointer = juce::Component::SafePointer<VelmoraAudioProcessorEditor>;
+    static void presetFileChosenForLoad (SafeEditorPointer editor, const juce::File& file);
+    static void presetFileChosenForSave (SafeEditorPointer editor, const juce::File& file);
+    static void replacePresetAnswered (SafeEditorPointer editor, const juce::File& target, int result);
+    static void savePresetAs (SafeEditorPointer editor, const juce::File& target);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VelmoraAudioProcessorEditor)
 };
