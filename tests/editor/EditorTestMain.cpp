@@ -3,8 +3,6 @@
 
 #include "TestHome.h"
 
-#include <X11/Xlib.h>
-
 namespace
 {
     // Components need the message manager and the desktop, as inside a host.
@@ -23,12 +21,6 @@ int main (int argc, char** argv)
 {
     // The processor reads and writes the user's preset folder under HOME.
     velmora::test::useFreshHome();
-
-    // A plug-in leaves X errors to its host, and here this binary is the host.
-    // Xlib's own handler would end the process at the first one, and a bare
-    // virtual display lacks the window-manager atoms JUCE names when it opens
-    // a desktop window (an alert box, say).
-    XSetErrorHandler ([] (Display*, XErrorEvent*) { return 0; });
 
     ::testing::InitGoogleTest (&argc, argv);
     ::testing::AddGlobalTestEnvironment (new JuceGuiEnvironment());
