@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -46,6 +47,11 @@ public:
 private:
     template <typename Tag>
     friend struct VelmoraEditorTestAccess;
+
+    // The controls placed in the design space, in stacking order.
+    std::array<juce::Component*, 36> getDesignControls() noexcept;
+    // The buttons that carry the shared button look.
+    std::array<juce::TextButton*, 15> getStyledButtons() noexcept;
 
     VelmoraAudioProcessor& audioProcessor;
 

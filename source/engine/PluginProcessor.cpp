@@ -1,5 +1,7 @@
 #include "PluginProcessor.h"
 
+#include "PluginEditor.h"
+
 VelmoraAudioProcessor::VelmoraAudioProcessor()
     : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       parameterTree (*this, nullptr, juce::Identifier ("Parameters"), createParameterLayout())
@@ -91,7 +93,7 @@ bool VelmoraAudioProcessor::isMidiEffect() const { return false; }
 
 juce::AudioProcessorEditor* VelmoraAudioProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new VelmoraAudioProcessorEditor (*this);
 }
 
 bool VelmoraAudioProcessor::hasEditor() const { return true; }

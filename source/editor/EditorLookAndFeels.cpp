@@ -1,0 +1,10 @@
+#include "EditorLookAndFeels.h"
+
+namespace
+{
+    OrvaneButtonLookAndFeel buttonLook;
+    OrvaneComboLookAndFeel comboLook;
+}
+
+OrvaneButtonLookAndFeel& orvaneButtonLookAndFeel() { return buttonLook; }
+OrvaneComboLookAndFeel& orvaneComboLookAndFeel()   { return comboLook; }

@@ -1,0 +1,56 @@
+#include "OutputKnobPainting.h"
+
+#include "EditorFonts.h"
+
+juce::String makeOutputLevelText (float value)
+{
+    return juce::String (39.0f * value - 36.0f, 1) + " dB";
+}
+
+void drawOutputKnob (juce::Graphics& g, juce::Rectangle<float> sliderBounds, float value)
+{
+    const auto centre = sliderBounds.getCentre();
+    const auto radius = 0.42f * sliderBounds.getWidth();
+    const auto diameter = 2.0f * radius;
+    const auto knob = juce::Rectangle<float> (diameter, diameter).withCentre (centre);
+
+    g.setColour (juce::Colours::black.withAlpha (0.35f));
+    g.fillEllipse (knob.translated (0.0f, 3.0f));
+
+    juce::ColourGradient body (juce::Colours::white.withAlpha (0.22f), knob.getTopLeft(),
+                               juce::Colour (7, 10, 18).withAlpha (0.98f), knob.getBottomRight(), false);
+    body.addColour (0.48, juce::Colour (28, 32, 43).withAlpha (0.92f));
+    g.setGradientFill (body);
+    g.fillEllipse (knob);
+
+    g.setColour (juce::Colours::white.withAlpha (0.13f));
+    g.drawEllipse (knob.reduced (3.0f), 1.0f);
+
+    // Degrees from the positive x axis, y down: 132 at 0, straight up at 0.5, 48 at 1.
+    const auto pointerAngle = (value * 276.0f + 132.0f) * 3.1415927f / 180.0f;
+    const juce::Point<float> direction (std::cos (pointerAngle), std::sin (pointerAngle));
+    const auto inner = centre + direction * (0.18f * radius);
+    const auto outer = centre + direction * (0.78f * radius);
+    g.setColour (juce::Colours::white.withAlpha (0.88f));
+    g.drawLine (inner.x, inner.y, outer.x, outer.y, 2.0f);
+
+    const juce::Rectangle<float> meter (sliderBounds.getRight() + 10.0f, sliderBounds.getY() + 11.0f, 88.0f, 22.0f);
+    g.setColour (juce::Colours::black.withAlpha (0.34f));
+    g.fillRoundedRectangle (meter, 6.0f);
+
+    g.setGradientFill (juce::ColourGradient (juce::Colour (130, 92, 255), meter.getX() + 5.0f, meter.getY() + 11.0f,
+                                             juce::Colour (255, 104, 168), meter.getX() + 88.0f, meter.getY() + 11.0f, false));
+    g.fillRoundedRectangle (meter.getX() + 5.0f, meter.getY() + 7.0f, 78.0f * value, 8.0f, 2.0f);
+
+    g.setColour (juce::Colours::white.withAlpha (0.12f));
+    g.drawRoundedRectangle (meter, 6.0f, 1.0f);
+
+    const auto textX = juce::roundToInt (meter.getX());
+    const auto textY = juce::roundToInt (meter.getY() - 18.0f);
+    g.setFont (makePlainFont (11.0f));
+    g.setColour (juce::Colours::white.withAlpha (0.78f));
+    g.drawFittedText ("OUTPUT", { textX, textY, 70, 14 }, juce::Justification::centredLeft, 1);
+    g.setColour (juce::Colours::white.withAlpha (0.54f));
+    g.drawFittedText (makeOutputLevelText (value), { juce::roundToInt (meter.getX() + 30.0f), textY, 58, 14 },
+                      juce::Justification::centredRight, 1);
+}
