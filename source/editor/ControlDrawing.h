@@ -38,3 +38,16 @@ inline void drawPointerLine (juce::Graphics& g, juce::Line<float> pointer,
     g.setColour (juce::Colours::white.withAlpha (0.9f));
     g.drawLine (pointer, pointerWidth);
 }
+
+// Fills an ellipse with a linear gradient from one point to another that has
+// one extra stop between them.
+inline void fillEllipseWithGradient (juce::Graphics& g, juce::Rectangle<float> area,
+                                     juce::Point<float> start, juce::Colour startColour,
+                                     double middleStop, juce::Colour middleColour,
+                                     juce::Point<float> end, juce::Colour endColour)
+{
+    juce::ColourGradient gradient (startColour, start, endColour, end, false);
+    gradient.addColour (middleStop, middleColour);
+    g.setGradientFill (gradient);
+    g.fillEllipse (area);
+}

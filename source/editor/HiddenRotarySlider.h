@@ -4,12 +4,11 @@
 
 // A 0..1 rotary slider that holds a value and takes drags but draws nothing:
 // the control around it paints the knob itself.
-inline void setUpHiddenRotarySlider (juce::Slider& slider, double initialValue)
+inline void setUpHiddenRotarySlider (juce::Slider& slider)
 {
     slider.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
     slider.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
     slider.setRange (0.0, 1.0, 0.001);
-    slider.setValue (initialValue, juce::sendNotificationAsync);
 
     for (auto colourId : { juce::Slider::rotarySliderFillColourId,
                            juce::Slider::rotarySliderOutlineColourId,

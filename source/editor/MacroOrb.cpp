@@ -52,7 +52,8 @@ VelmoraMacroOrb::VelmoraMacroOrb (const juce::String& label, juce::Colour accent
     : labelText (label),
       accentColour (accent)
 {
-    setUpHiddenRotarySlider (slider, 0.0);
+    setUpHiddenRotarySlider (slider);
+    slider.setValue (0.0, juce::sendNotificationAsync);
     slider.setInterceptsMouseClicks (false, false);
     slider.onValueChange = [this] { repaint(); };
     addAndMakeVisible (slider);
@@ -188,11 +189,9 @@ void VelmoraMacroOrb::paint (juce::Graphics& g)
     }
 
     const auto disc = circle (discRadius);
-    juce::ColourGradient discFill (juce::Colours::white.withAlpha (0.22f), disc.getTopLeft(),
-                                   juce::Colour (8, 12, 23).withAlpha (0.98f), disc.getBottomRight(), false);
-    discFill.addColour (0.45, juce::Colour (28, 35, 52).withAlpha (0.95f));
-    g.setGradientFill (discFill);
-    g.fillEllipse (disc);
+    fillEllipseWithGradient (g, disc, disc.getTopLeft(), juce::Colours::white.withAlpha (0.22f),
+                             0.45, juce::Colour (28, 35, 52).withAlpha (0.95f),
+                             disc.getBottomRight(), juce::Colour (8, 12, 23).withAlpha (0.98f));
 
     g.setColour (juce::Colours::black.withAlpha (0.48f));
     g.drawEllipse (disc, 2.5f);
@@ -200,11 +199,9 @@ void VelmoraMacroOrb::paint (juce::Graphics& g)
     g.drawEllipse (disc.reduced (5.0f), 1.8f);
 
     const auto innerDisc = disc.reduced (10.0f);
-    juce::ColourGradient innerFill (juce::Colours::white.withAlpha (0.18f), { innerDisc.getCentreX(), innerDisc.getY() },
-                                    juce::Colour (7, 12, 24).withAlpha (0.98f), { innerDisc.getCentreX(), innerDisc.getBottom() }, false);
-    innerFill.addColour (0.55, juce::Colour (17, 27, 42).withAlpha (0.96f));
-    g.setGradientFill (innerFill);
-    g.fillEllipse (innerDisc);
+    fillEllipseWithGradient (g, innerDisc, { innerDisc.getCentreX(), innerDisc.getY() }, juce::Colours::white.withAlpha (0.18f),
+                             0.55, juce::Colour (17, 27, 42).withAlpha (0.96f),
+                             { innerDisc.getCentreX(), innerDisc.getBottom() }, juce::Colour (7, 12, 24).withAlpha (0.98f));
 
     g.setColour (juce::Colours::white.withAlpha (0.08f));
     g.drawEllipse (innerDisc, 1.0f);

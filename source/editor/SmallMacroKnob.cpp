@@ -29,7 +29,8 @@ VelmoraSmallMacroKnob::VelmoraSmallMacroKnob (const juce::String& captionText, j
     captionLabel.setColour (juce::Label::textColourId, juce::Colours::white.withAlpha (0.78f));
     captionLabel.setFont (makePlainFont (11.2f));
 
-    setUpHiddenRotarySlider (slider, 0.5);
+    setUpHiddenRotarySlider (slider);
+    slider.setValue (0.5, juce::sendNotificationAsync);
     slider.onValueChange = [this] { repaint(); };
 
     addAndMakeVisible (captionLabel);
@@ -67,11 +68,9 @@ void VelmoraSmallMacroKnob::paint (juce::Graphics& g)
     g.setColour (juce::Colours::black.withAlpha (0.34f));
     g.fillEllipse (body.translated (0.0f, 3.0f));
 
-    juce::ColourGradient bodyFill (juce::Colours::white.withAlpha (0.12f), body.getTopLeft(),
-                                   juce::Colours::black.withAlpha (0.66f), body.getBottomRight(), false);
-    bodyFill.addColour (0.42, juce::Colour (28, 30, 42).withAlpha (0.78f));
-    g.setGradientFill (bodyFill);
-    g.fillEllipse (body);
+    fillEllipseWithGradient (g, body, body.getTopLeft(), juce::Colours::white.withAlpha (0.12f),
+                             0.42, juce::Colour (28, 30, 42).withAlpha (0.78f),
+                             body.getBottomRight(), juce::Colours::black.withAlpha (0.66f));
 
     g.setColour (juce::Colours::white.withAlpha (0.08f));
     g.drawEllipse (body.reduced (2.0f), 1.1f);
@@ -111,11 +110,9 @@ void VelmoraSmallMacroKnob::paint (juce::Graphics& g)
     g.setColour (accentColour.withAlpha (0.26f));
     g.drawEllipse (body.reduced (8.0f), 1.1f);
 
-    juce::ColourGradient capFill (juce::Colours::white.withAlpha (0.24f), { cap.getCentreX(), cap.getY() },
-                                  juce::Colour (7, 10, 18).withAlpha (0.98f), { cap.getCentreX(), cap.getBottom() }, false);
-    capFill.addColour (0.52, juce::Colour (29, 33, 44).withAlpha (0.95f));
-    g.setGradientFill (capFill);
-    g.fillEllipse (cap);
+    fillEllipseWithGradient (g, cap, { cap.getCentreX(), cap.getY() }, juce::Colours::white.withAlpha (0.24f),
+                             0.52, juce::Colour (29, 33, 44).withAlpha (0.95f),
+                             { cap.getCentreX(), cap.getBottom() }, juce::Colour (7, 10, 18).withAlpha (0.98f));
 
     g.setColour (juce::Colours::black.withAlpha (0.45f));
     g.drawEllipse (cap, 2.0f);
