@@ -1,9 +1,9 @@
 #include <algorithm>
 #include <optional>
 
+#include "GuardedXml.h"
 #include "PluginProcessor.h"
 #include "PresetFileNames.h"
-#include "PresetFileReader.h"
 #include "PresetXml.h"
 #include "SafeFileWrite.h"
 
@@ -11,7 +11,7 @@ namespace
 {
     std::optional<VelmoraPresetData> readUserPresetFile (const juce::File& file)
     {
-        const auto element = velmora::readPresetFileXml (file);
+        const auto element = velmora::readGuardedXmlFile (file);
         if (element == nullptr)
             return std::nullopt;
 

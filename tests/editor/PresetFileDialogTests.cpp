@@ -1,4 +1,4 @@
-#include "PresetFileReader.h"
+#include "GuardedXml.h"
 #include "PresetStripFixture.h"
 #include "PresetXml.h"
 
@@ -48,7 +48,7 @@ namespace
 
     juce::String presetNameIn (const juce::File& file)
     {
-        const auto element = velmora::readPresetFileXml (file);
+        const auto element = velmora::readGuardedXmlFile (file);
         return element != nullptr && element->hasTagName ("VELMORA_PRESET") ? element->getStringAttribute ("name")
                                                                              : juce::String ("(no preset)");
     }
