@@ -1,5 +1,6 @@
 #include "PluginEditor.h"
 
+#include "ControlDrawing.h"
 #include "EditorFonts.h"
 #include "OutputKnobPainting.h"
 
@@ -11,9 +12,7 @@ namespace
     {
         for (int k = 1; k <= steps; ++k)
         {
-            const auto degrees = ((float) k / (float) steps) * (a1 - a0) + a0;
-            const auto radians = degrees * 3.1415927f / 180.0f;
-            path.lineTo (centre.x + 180.0f * std::cos (radians), centre.y + 180.0f * std::sin (radians));
+            path.lineTo (pointOnCircle (centre, 180.0f, ((float) k / (float) steps) * (a1 - a0) + a0));
         }
     }
 

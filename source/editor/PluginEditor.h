@@ -11,6 +11,9 @@
 #include "SmallMacroKnob.h"
 #include "VisionCore.h"
 
+template <typename Tag>
+struct VelmoraEditorTestAccess;
+
 // The plug-in window. Every control lives in one 1180 x 720 design space and
 // carries the transform that scales and centres it in the window.
 class VelmoraAudioProcessorEditor : public juce::AudioProcessorEditor
