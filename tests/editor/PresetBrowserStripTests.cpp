@@ -1,3 +1,4 @@
+#include "HostView.h"
 #include "PresetStripFixture.h"
 #include "PresetXml.h"
 
@@ -5,28 +6,6 @@ using namespace velmora::test;
 
 namespace
 {
-    // Counts what a host would see of the parameters: value changes and gestures.
-    struct ParameterSpy : juce::AudioProcessorParameter::Listener
-    {
-        explicit ParameterSpy (juce::AudioProcessor& p) : processor (p)
-        {
-            for (auto* parameter : processor.getParameters())
-                parameter->addListener (this);
-        }
-
-        ~ParameterSpy() override
-        {
-            for (auto* parameter : processor.getParameters())
-                parameter->removeListener (this);
-        }
-
-        void parameterValueChanged (int, float) override { ++valueChanges; }
-        void parameterGestureChanged (int, bool) override { ++gestures; }
-
-        juce::AudioProcessor& processor;
-        int valueChanges = 0, gestures = 0;
-    };
-
     juce::StringArray withPrefix (const juce::String& prefix, const juce::StringArray& names)
     {
         juce::StringArray rows;
@@ -107,13 +86,13 @@ TEST_F (PresetStripTest, ASingleFavouriteStepsNowhere)
     ASSERT_EQ (presetBox().getSelectedId(), 1);
 
     const auto before = stripState();
-    ParameterSpy spy (*processor);
+    HostView spy (*processor);
 
     click (Strip::nextButton (*editor));
     click (Strip::previousButton (*editor));
 
     EXPECT_EQ (stripState(), before);
-    EXPECT_EQ (spy.valueChanges, 0);
+    EXPECT_EQ (spy.changes, 0);
     EXPECT_EQ (spy.gestures, 0);
 }
 
@@ -144,7 +123,7 @@ TEST_F (PresetStripTest, AnEmptyFavouritesListChangesNothing)
 {
     setParameter ("tone", 0.9f);
     const auto tone = parameterValue ("tone");
-    ParameterSpy spy (*processor);
+    HostView spy (*processor);
 
     chooseCategory ("Favourites");
     click (Strip::nextButton (*editor));
@@ -154,7 +133,7 @@ TEST_F (PresetStripTest, AnEmptyFavouritesListChangesNothing)
     EXPECT_EQ (processor->getCurrentPresetName(), "Ethereal Horizons");
     EXPECT_EQ (processor->getCurrentFactoryPresetIndex(), 0);
     EXPECT_EQ (parameterValue ("tone"), tone);
-    EXPECT_EQ (spy.valueChanges, 0);
+    EXPECT_EQ (spy.changes, 0);
 }
 
 TEST_F (PresetStripTest, InspireAndEvolveShowTheirTextAndStepFromTheTop)

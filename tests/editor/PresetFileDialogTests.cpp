@@ -1,4 +1,5 @@
 #include "GuardedXml.h"
+#include "MessagePump.h"
 #include "PresetStripFixture.h"
 #include "PresetXml.h"
 
@@ -20,14 +21,6 @@ namespace
         return nullptr;
     }
 
-    // The modal manager calls a box's callback from its next message; these
-    // tests have no message loop, so it is asked to deliver at once. (A C-style
-    // cast may convert to the private base.)
-    void deliverModalResults()
-    {
-        ((juce::AsyncUpdater*) juce::ModalComponentManager::getInstance())->handleUpdateNowIfNeeded();
-    }
-
     // A press and release of the mouse on the button, through the window's peer.
     void clickInAlert (juce::AlertWindow& alert, const juce::String& buttonText)
     {
@@ -43,7 +36,8 @@ namespace
             peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, position, modifiers,
                                     juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, when);
 
-        deliverModalResults();
+        // The modal manager calls the box's callback from its next message.
+        pumpMessages (20);
     }
 
     juce::String presetNameIn (const juce::File& file)
@@ -80,7 +74,7 @@ namespace
             // A box a failed test left open would block every later one.
             while (auto* alert = openAlertWindow())
                 delete alert;
-            deliverModalResults();
+            pumpMessages (20);
             PresetStripTest::TearDown();
         }
 

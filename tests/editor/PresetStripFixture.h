@@ -6,9 +6,6 @@
 
 #include "PluginEditor.h"
 
-template <typename Tag>
-struct VelmoraEditorTestAccess;
-
 struct PresetStripTag {};
 
 template <>
