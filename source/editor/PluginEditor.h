@@ -83,5 +83,14 @@ private:
     std::shared_ptr<juce::FileChooser> fileChooser;
     LayerCache backgroundLayers;
 
+    // What the preset file dialogs do with their answer. A dialog can answer
+    // after the host has closed the window, so each takes a safe pointer and
+    // returns at once when the editor is gone.
+    using SafeEditorPointer = juce::Component::SafePointer<VelmoraAudioProcessorEditor>;
+    static void presetFileChosenForLoad (SafeEditorPointer editor, const juce::File& file);
+    static void presetFileChosenForSave (SafeEditorPointer editor, const juce::File& file);
+    static void replacePresetAnswered (SafeEditorPointer editor, const juce::File& target, int result);
+    static void savePresetAs (SafeEditorPointer editor, const juce::File& target);
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VelmoraAudioProcessorEditor)
 };

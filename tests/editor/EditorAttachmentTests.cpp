@@ -1,32 +1,9 @@
 #include "EditorWindowFixture.h"
+#include "HostView.h"
 #include "MessagePump.h"
 
 using velmora::test::EditorWindowTest;
-
-namespace
-{
-    // Counts what a host sees of every parameter of a processor.
-    struct HostView : juce::AudioProcessorParameter::Listener
-    {
-        explicit HostView (juce::AudioProcessor& p) : processor (p)
-        {
-            for (auto* parameter : processor.getParameters())
-                parameter->addListener (this);
-        }
-
-        ~HostView() override
-        {
-            for (auto* parameter : processor.getParameters())
-                parameter->removeListener (this);
-        }
-
-        void parameterValueChanged (int, float) override      { ++changes; }
-        void parameterGestureChanged (int, bool) override     { ++gestures; }
-
-        juce::AudioProcessor& processor;
-        int changes = 0, gestures = 0;
-    };
-}
+using velmora::test::HostView;
 
 TEST_F (EditorWindowTest, SlidersFollowTheirParametersBothWays)
 {

@@ -59,7 +59,9 @@ TEST_F (EditorWindowTest, MeterBarGrowsWithTheOutputLevel)
         const auto end = juce::roundToInt (851.0f + 78.0f * value);
 
         if (value > 0.0f)
+        {
             EXPECT_TRUE (isBarColoured (image.getPixelAt (end - 2, 664)));
+        }
 
         EXPECT_TRUE (isDark (image.getPixelAt (end + 2, 664)));
     }
