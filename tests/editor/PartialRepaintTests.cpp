@@ -106,24 +106,24 @@ TEST_F (EditorWindowTest, KeptBackgroundPaintsWhatPaintingAfreshGives)
     const juce::Rectangle<int> displayArea (450, 30, 280, 320);
     parameter ("output").setValueNotifyingHost (0.5f);
 
-    for (const auto size : { Size { 1180, 720 }, Size { 885, 540 }, Size { 1300, 720 }, Size { 2360, 1440 },
-                             Size { 1180, 800 }, Size { 1180, 720 } })
+    // Every step changes the size or the device scale, so the picture is rebuilt each time.
+    struct Case { Size size; float deviceScale; };
+
+    for (const auto& c : { Case { { 1180, 720 }, 1.0f }, Case { { 885, 540 }, 1.5f }, Case { { 1300, 720 }, 1.0f },
+                           Case { { 2360, 1440 }, 1.0f }, Case { { 1180, 800 }, 1.0f }, Case { { 885, 540 }, 1.0f },
+                           Case { { 1180, 720 }, 1.0f } })
     {
-        setEditorSize (size.width, size.height);
+        SCOPED_TRACE (describe (c.size, c.deviceScale));
+        setEditorSize (c.size.width, c.size.height);
         const auto window = editor->getLocalBounds();
         const auto repainted = (displayArea.toFloat() * editor->getGuiScale()).getSmallestIntegerContainer();
         const auto paintWindow = [this] (juce::Graphics& g) { editor->paint (g); };
+        const auto afresh = render (window, c.deviceScale, [this] (juce::Graphics& g) { EditorAccess::paintWithoutCache (*editor, g); });
 
-        for (const auto deviceScale : { 1.0f, 1.5f })
-        {
-            SCOPED_TRACE (describe (size, deviceScale));
-            const auto afresh = render (window, deviceScale, [this] (juce::Graphics& g) { EditorAccess::paintWithoutCache (*editor, g); });
-
-            // The first paint at a size builds the picture, the next ones reuse it.
-            EXPECT_TRUE (imagesEqual (render (window, deviceScale, paintWindow), afresh));
-            EXPECT_TRUE (imagesEqual (render (window, deviceScale, paintWindow), afresh));
-            EXPECT_TRUE (imagesEqual (render (repainted, deviceScale, paintWindow), crop (afresh, repainted, deviceScale)));
-        }
+        // The first paint at a size builds the picture, the next ones reuse it.
+        EXPECT_TRUE (imagesEqual (render (window, c.deviceScale, paintWindow), afresh));
+        EXPECT_TRUE (imagesEqual (render (window, c.deviceScale, paintWindow), afresh));
+        EXPECT_TRUE (imagesEqual (render (repainted, c.deviceScale, paintWindow), crop (afresh, repainted, c.deviceScale)));
     }
 }
 

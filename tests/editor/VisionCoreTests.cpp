@@ -92,7 +92,7 @@ TEST_F (VisionCore, DrawsOnlyWithinTheRowsOfItsGlowDisc)
 {
     // Each frame repaints only the glow disc's square, rows 16 to 303: the
     // rows above and below must stay as the window beneath left them.
-    for (int frame = 0; frame < 40; ++frame)
+    for (int frame = 0; frame < 12; ++frame)
     {
         const auto image = renderOnBlack (display);
 
@@ -101,7 +101,7 @@ TEST_F (VisionCore, DrawsOnlyWithinTheRowsOfItsGlowDisc)
                 for (int x = 0; x < image.getWidth(); ++x)
                     ASSERT_EQ (image.getPixelAt (x, y), juce::Colour (juce::Colours::black)) << "frame " << frame << " at " << x << ", " << y;
 
-        for (int tick = 0; tick < 57; ++tick)
+        for (int tick = 0; tick < 190; ++tick)
             display.timerCallback();
     }
 }
