@@ -5,10 +5,13 @@
 //   VelmoraPaintBenchmark [seconds per case]
 //
 // Knobs and orbs are painted at full value, where every ring segment and tick
-// is drawn; the display advances its animation by one tick per frame. The last
-// case repaints the display's area of the whole window, as its timer makes the
-// window do: the background and the edges of the orbs beneath are drawn again
-// with it.
+// is drawn; the display advances its animation by one tick per frame. The
+// display's whole rectangle in the window is then repainted with what lies
+// beneath it (the window's kept background and the orbs' edges), a little more
+// than its timer asks for. The whole window is painted at 1180 x 720 and
+// 2360 x 1440 (after the first frame at a size, from its kept background) and, with a
+// display (a virtual one will do), opened at 1180 x 720 to measure what the
+// idle window costs, animation, repaints and blits included.
 
 #include <algorithm>
 #include <chrono>
@@ -19,8 +22,11 @@
 #include <memory>
 #include <vector>
 
+#include <sys/resource.h>
+
 #include "PluginEditor.h"
 #include "ScratchHome.h"
+#include "VirtualDisplay.h"
 
 namespace
 {
@@ -83,6 +89,59 @@ namespace
     {
         return 100.0 * millisecondsPerFrame * displayFrameRate / 1000.0;
     }
+
+    double processSeconds()
+    {
+        rusage usage {};
+        getrusage (RUSAGE_SELF, &usage);
+        return (double) usage.ru_utime.tv_sec + (double) usage.ru_utime.tv_usec * 1.0e-6
+             + (double) usage.ru_stime.tv_sec + (double) usage.ru_stime.tv_usec * 1.0e-6;
+    }
+
+    // Measures the whole process's processor time over a stretch of the
+    // message loop that starts once the window has settled, then stops the loop.
+    struct IdleMeter : juce::Timer
+    {
+        IdleMeter (double warmUpSeconds, double measuredSeconds) : measured (measuredSeconds)
+        {
+            startTimer (juce::roundToInt (warmUpSeconds * 1000.0));
+        }
+
+        void timerCallback() override
+        {
+            if (! started)
+            {
+                started = true;
+                cpuStart = processSeconds();
+                wallStart = std::chrono::steady_clock::now();
+                startTimer (juce::roundToInt (measured * 1000.0));
+                return;
+            }
+
+            stopTimer();
+            const auto wall = std::chrono::duration<double> (std::chrono::steady_clock::now() - wallStart).count();
+            shareOfOneCore = 100.0 * (processSeconds() - cpuStart) / wall;
+            juce::MessageManager::getInstance()->stopDispatchLoop();
+        }
+
+        double measured, cpuStart = 0.0, shareOfOneCore = 0.0;
+        std::chrono::steady_clock::time_point wallStart;
+        bool started = false;
+    };
+
+    // Share of one core that the process spends while the window stays open
+    // and untouched: every timer, repaint and blit.
+    double measureOpenWindow (juce::Component& window, double seconds)
+    {
+        window.addToDesktop (0);
+        window.setVisible (true);
+
+        IdleMeter meter (1.0, seconds);
+        juce::MessageManager::getInstance()->runDispatchLoop();
+
+        window.removeFromDesktop();
+        return meter.shareOfOneCore;
+    }
 }
 
 int main (int argc, char** argv)
@@ -95,6 +154,7 @@ int main (int argc, char** argv)
     }
 
     useScratchHome();
+    velmora::test::nameWindowManagerAtoms();
     juce::ScopedJuceInitialiser_GUI juce;
     VelmoraAudioProcessor processor;
 
@@ -133,9 +193,31 @@ int main (int argc, char** argv)
     editor->setSize (2360, 1440);
     const auto inWindowAtScale2 = timePaint (*editor, 1.0f, seconds, tick, displayArea * 2);
     printRow ("display's area of the window", displayArea, inWindow, inWindowAtScale2);
-    editor.reset();
 
     std::printf ("centre display animated at %.0f Hz, scale 1: %.1f %% of one core alone, %.1f %% with the window beneath\n",
                  displayFrameRate, sharePerCent (displayAlone), sharePerCent (inWindow));
+
+    // The window paints itself at its own size: each control carries the scale.
+    const auto wholeWindow = [&] (int width, int height)
+    {
+        editor->setSize (width, height);
+        return timePaint (*editor, 1.0f, seconds, [] {});
+    };
+
+    const auto atDesignSize = wholeWindow (1180, 720);
+    printRow ("whole window", { 1180, 720 }, atDesignSize, wholeWindow (2360, 1440));
+
+    if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr)
+    {
+        editor->setSize (1180, 720);
+        std::printf ("open idle window at 1180 x 720, display animated: %.1f %% of one core (the process, X server excluded)\n",
+                     measureOpenWindow (*editor, juce::jmax (seconds, 3.0)));
+    }
+    else
+    {
+        std::printf ("no display: the open window is not measured\n");
+    }
+
+    editor.reset();
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "OrvaneButtonLookAndFeel.h"
 
+#include "ControlDrawing.h"
 #include "EditorFonts.h"
 
 namespace
@@ -48,7 +49,7 @@ namespace
     void fillCircle (juce::Graphics& g, juce::Point<float> centre, float diameter, juce::Colour colour)
     {
         g.setColour (colour);
-        g.fillEllipse (juce::Rectangle<float> (diameter, diameter).withCentre (centre));
+        g.fillEllipse (squareAround (centre, diameter));
     }
 
     void drawPlainBody (juce::Graphics& g, juce::Rectangle<float> b, bool highlighted, bool down)
@@ -70,7 +71,7 @@ namespace
         fillCircle (g, centre, 8.0f, light.withAlpha (on ? 0.96f : 0.50f));
 
         g.setColour (juce::Colours::white.withAlpha (on ? 0.55f : 0.16f));
-        g.drawEllipse (juce::Rectangle<float> (6.6f, 6.6f).withCentre (centre), 1.0f);
+        g.drawEllipse (squareAround (centre, 6.6f), 1.0f);
     }
 
     void drawActionBody (juce::Graphics& g, juce::Rectangle<float> b, bool primary, bool highlighted, bool down)

@@ -1,5 +1,6 @@
 #include "OutputKnobPainting.h"
 
+#include "ControlDrawing.h"
 #include "EditorFonts.h"
 
 juce::String makeOutputLevelText (float value)
@@ -7,32 +8,38 @@ juce::String makeOutputLevelText (float value)
     return juce::String (39.0f * value - 36.0f, 1) + " dB";
 }
 
+juce::Rectangle<float> getOutputKnobArea (juce::Rectangle<float> sliderBounds)
+{
+    // The texts start 7 units above the slider, the meter ends 98 units right
+    // of it and the knob's shadow 3 below it; 2 more cover antialiased edges.
+    return sliderBounds.withTop (sliderBounds.getY() - 7.0f)
+                       .withRight (sliderBounds.getRight() + 98.0f)
+                       .withBottom (sliderBounds.getBottom() + 3.0f)
+                       .expanded (2.0f);
+}
+
 void drawOutputKnob (juce::Graphics& g, juce::Rectangle<float> sliderBounds, float value)
 {
     const auto centre = sliderBounds.getCentre();
     const auto radius = 0.42f * sliderBounds.getWidth();
     const auto diameter = 2.0f * radius;
-    const auto knob = juce::Rectangle<float> (diameter, diameter).withCentre (centre);
+    const auto knob = squareAround (centre, diameter);
 
     g.setColour (juce::Colours::black.withAlpha (0.35f));
     g.fillEllipse (knob.translated (0.0f, 3.0f));
 
-    juce::ColourGradient body (juce::Colours::white.withAlpha (0.22f), knob.getTopLeft(),
-                               juce::Colour (7, 10, 18).withAlpha (0.98f), knob.getBottomRight(), false);
-    body.addColour (0.48, juce::Colour (28, 32, 43).withAlpha (0.92f));
-    g.setGradientFill (body);
-    g.fillEllipse (knob);
+    fillEllipseWithGradient (g, knob, knob.getTopLeft(), juce::Colours::white.withAlpha (0.22f),
+                             0.48, juce::Colour (28, 32, 43).withAlpha (0.92f),
+                             knob.getBottomRight(), juce::Colour (7, 10, 18).withAlpha (0.98f));
 
     g.setColour (juce::Colours::white.withAlpha (0.13f));
     g.drawEllipse (knob.reduced (3.0f), 1.0f);
 
     // Degrees from the positive x axis, y down: 132 at 0, straight up at 0.5, 48 at 1.
-    const auto pointerAngle = (value * 276.0f + 132.0f) * 3.1415927f / 180.0f;
-    const juce::Point<float> direction (std::cos (pointerAngle), std::sin (pointerAngle));
-    const auto inner = centre + direction * (0.18f * radius);
-    const auto outer = centre + direction * (0.78f * radius);
+    const auto pointerAngle = value * 276.0f + 132.0f;
     g.setColour (juce::Colours::white.withAlpha (0.88f));
-    g.drawLine (inner.x, inner.y, outer.x, outer.y, 2.0f);
+    g.drawLine ({ pointOnCircle (centre, 0.18f * radius, pointerAngle),
+                  pointOnCircle (centre, 0.78f * radius, pointerAngle) }, 2.0f);
 
     const juce::Rectangle<float> meter (sliderBounds.getRight() + 10.0f, sliderBounds.getY() + 11.0f, 88.0f, 22.0f);
     g.setColour (juce::Colours::black.withAlpha (0.34f));

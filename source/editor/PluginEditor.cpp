@@ -3,6 +3,7 @@
 #include "AboutOverlay.h"
 #include "EditorFonts.h"
 #include "EditorLookAndFeels.h"
+#include "HiddenRotarySlider.h"
 
 namespace
 {
@@ -31,6 +32,8 @@ VelmoraAudioProcessorEditor::VelmoraAudioProcessorEditor (VelmoraAudioProcessor&
       glowKnob ("GLOW", juce::Colour (180, 235, 255))
 {
     setSize (1180, 720);
+    // The background gradient covers the whole window: nothing behind it needs drawing.
+    setOpaque (true);
     setResizable (true, true);
     setResizeLimits (885, 540, 2360, 1440);
 
@@ -63,7 +66,7 @@ VelmoraAudioProcessorEditor::VelmoraAudioProcessorEditor (VelmoraAudioProcessor&
     aboutButton.setButtonText ("ABOUT");
     previousPresetButton.setButtonText ("<");
     nextPresetButton.setButtonText (">");
-    favouriteButton.setButtonText (juce::String::charToString (0x2606));
+    favouriteButton.setButtonText (juce::String::fromUTF8 ("\xe2\x98\x86")); // hollow star
     savePresetButton.setButtonText ("SAVE");
     loadPresetButton.setButtonText ("LOAD");
 
@@ -81,12 +84,7 @@ VelmoraAudioProcessorEditor::VelmoraAudioProcessorEditor (VelmoraAudioProcessor&
         toggle->setClickingTogglesState (true);
     }
 
-    outputSlider.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
-    outputSlider.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
-    outputSlider.setRange (0.0, 1.0, 0.001);
-    outputSlider.setColour (juce::Slider::rotarySliderFillColourId, juce::Colours::transparentBlack);
-    outputSlider.setColour (juce::Slider::rotarySliderOutlineColourId, juce::Colours::transparentBlack);
-    outputSlider.setColour (juce::Slider::thumbColourId, juce::Colours::transparentBlack);
+    setUpHiddenRotarySlider (outputSlider);
 
     // The output knob is part of the editor's own painting.
     outputSlider.onValueChange = [this] { repaint(); };

@@ -6,10 +6,14 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "LayerCache.h"
 #include "MacroOrb.h"
 #include "PluginProcessor.h"
 #include "SmallMacroKnob.h"
 #include "VisionCore.h"
+
+template <typename Tag>
+struct VelmoraEditorTestAccess;
 
 // The plug-in window. Every control lives in one 1180 x 720 design space and
 // carries the transform that scales and centres it in the window.
@@ -53,6 +57,11 @@ private:
     // The buttons that carry the shared button look.
     std::array<juce::TextButton*, 15> getStyledButtons() noexcept;
 
+    // What the window paints beneath its controls: the layers that depend only
+    // on its size, then the output knob, which follows its value.
+    void paintBackgroundLayers (juce::Graphics& g);
+    void paintOutputKnob (juce::Graphics& g);
+
     VelmoraAudioProcessor& audioProcessor;
 
     MacroOrb orvaneOrb, mirrelOrb;
@@ -72,6 +81,16 @@ private:
     std::vector<std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment>> buttonAttachments;
     std::unique_ptr<AboutOverlay> aboutOverlay;
     std::shared_ptr<juce::FileChooser> fileChooser;
+    LayerCache backgroundLayers;
+
+    // What the preset file dialogs do with their answer. A dialog can answer
+    // after the host has closed the window, so each takes a safe pointer and
+    // returns at once when the editor is gone.
+    using SafeEditorPointer = juce::Component::SafePointer<VelmoraAudioProcessorEditor>;
+    static void presetFileChosenForLoad (SafeEditorPointer editor, const juce::File& file);
+    static void presetFileChosenForSave (SafeEditorPointer editor, const juce::File& file);
+    static void replacePresetAnswered (SafeEditorPointer editor, const juce::File& target, int result);
+    static void savePresetAs (SafeEditorPointer editor, const juce::File& target);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VelmoraAudioProcessorEditor)
 };
