@@ -5,8 +5,10 @@
 #include "FastMath.h"
 
 // The two sets of functions the render path can be built with. The engine
-// renders with the fast kernels; the reference set is the standard library's
-// own functions, so a test can render the same record both ways and compare.
+// renders with the fast single-precision kernels. The reference set takes the
+// standard library's functions in double and rounds once, which gives the
+// float nearest to the true value; a test renders a record both ways and
+// compares.
 namespace velmora
 {
     struct FastMath
@@ -14,14 +16,14 @@ namespace velmora
         static float sin (float x) noexcept { return fastmath::sin (x); }
         static float sinOfDouble (double x) noexcept { return fastmath::sinToFloat (x); }
         static float tanh (float x) noexcept { return fastmath::tanh (x); }
-        static float exp2 (float x) noexcept { return std::exp2 (x); }
+        static float exp2 (float x) noexcept { return fastmath::exp2 (x); }
     };
 
     struct ReferenceMath
     {
-        static float sin (float x) noexcept { return std::sin (x); }
+        static float sin (float x) noexcept { return (float) std::sin ((double) x); }
         static float sinOfDouble (double x) noexcept { return (float) std::sin (x); }
-        static float tanh (float x) noexcept { return std::tanh (x); }
-        static float exp2 (float x) noexcept { return std::exp2 (x); }
+        static float tanh (float x) noexcept { return (float) std::tanh ((double) x); }
+        static float exp2 (float x) noexcept { return (float) std::exp2 ((double) x); }
     };
 }
