@@ -36,15 +36,19 @@ namespace
     {
         // phase >= 2 pi exactly when phase - 2 pi >= 0; testing the difference
         // keeps the choice free of branches.
+        int beyondOneCycle = 0;
         for (int k = 0; k < count; ++k)
         {
             const double advanced = phases[(size_t) k] + finiteIncrement (increments[(size_t) k]);
             const double wrapped = advanced - twoPi;
-            phases[(size_t) k] = wrapped >= 0.0 ? wrapped : advanced;
+            const double phase = wrapped >= 0.0 ? wrapped : advanced;
+            phases[(size_t) k] = phase;
+            beyondOneCycle += phase >= twoPi ? 1 : 0;
         }
-        for (int k = 0; k < count; ++k)
-            if (phases[(size_t) k] >= twoPi)
-                phases[(size_t) k] = std::fmod (phases[(size_t) k], twoPi);
+        if (beyondOneCycle > 0)
+            for (int k = 0; k < count; ++k)
+                if (phases[(size_t) k] >= twoPi)
+                    phases[(size_t) k] = std::fmod (phases[(size_t) k], twoPi);
     }
 
     // The phase of copy k at sample j goes to phases[j * count + k]; each copy

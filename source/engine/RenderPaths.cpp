@@ -9,32 +9,36 @@ namespace
     float fastTanh (float x) { return FastMath::tanh (x); }
     float referenceSin (float x) { return ReferenceMath::sin (x); }
     float referenceTanh (float x) { return ReferenceMath::tanh (x); }
-
-   #if VELMORA_WIDE_VECTORS
-    // The processor and the system must both support the 256-bit registers.
-    bool machineHasWideVectors() noexcept
-    {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports ("avx2") != 0;
-    }
-   #endif
 }
 
-const RenderPath& plainRenderPath() noexcept
+const std::vector<const RenderPath*>& fastRenderPaths()
 {
-    static constexpr RenderPath path { paths::renderVoiceSourceFast, paths::renderVoiceOutputFast, fastSin, fastTanh };
-    return path;
+    static const auto available = []
+    {
+        static constexpr RenderPath path128 { paths::renderVoiceSource128, paths::renderVoiceOutput128, fastSin, fastTanh };
+        std::vector<const RenderPath*> widths { &path128 };
+
+       #if VELMORA_WIDE_VECTORS
+        // These ask the processor and whether the system saves the wider registers.
+        static constexpr RenderPath path256 { paths::renderVoiceSource256, paths::renderVoiceOutput256, fastSin, fastTanh };
+        static constexpr RenderPath path512 { paths::renderVoiceSource512, paths::renderVoiceOutput512, fastSin, fastTanh };
+        __builtin_cpu_init();
+        if (__builtin_cpu_supports ("avx2"))
+        {
+            widths.push_back (&path256);
+            if (__builtin_cpu_supports ("avx512f"))
+                widths.push_back (&path512);
+        }
+       #endif
+
+        return widths;
+    }();
+    return available;
 }
 
 const RenderPath& fastRenderPath() noexcept
 {
-   #if VELMORA_WIDE_VECTORS
-    static constexpr RenderPath wide { paths::renderVoiceSourceWide, paths::renderVoiceOutputWide, fastSin, fastTanh };
-    static const bool machineIsWide = machineHasWideVectors();
-    return machineIsWide ? wide : plainRenderPath();
-   #else
-    return plainRenderPath();
-   #endif
+    return *fastRenderPaths().back();
 }
 
 const RenderPath& referenceRenderPath() noexcept

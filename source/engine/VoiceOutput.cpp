@@ -211,18 +211,23 @@ namespace
 
 namespace paths
 {
-    VELMORA_PLAIN_STAGE void renderVoiceOutputFast (const VoiceRunContext& c, VelmoraPadVoice& voice, VoiceRun& run)
+    VELMORA_STAGE void renderVoiceOutput128 (const VoiceRunContext& c, VelmoraPadVoice& voice, VoiceRun& run)
     {
         renderOutput<FastMath> (c, voice, run);
     }
 
-    VELMORA_PLAIN_STAGE void renderVoiceOutputReference (const VoiceRunContext& c, VelmoraPadVoice& voice, VoiceRun& run)
+    VELMORA_STAGE void renderVoiceOutputReference (const VoiceRunContext& c, VelmoraPadVoice& voice, VoiceRun& run)
     {
         renderOutput<ReferenceMath> (c, voice, run);
     }
 
    #if VELMORA_WIDE_VECTORS
-    VELMORA_WIDE_STAGE void renderVoiceOutputWide (const VoiceRunContext& c, VelmoraPadVoice& voice, VoiceRun& run)
+    VELMORA_STAGE_256 void renderVoiceOutput256 (const VoiceRunContext& c, VelmoraPadVoice& voice, VoiceRun& run)
+    {
+        renderOutput<FastMath> (c, voice, run);
+    }
+
+    VELMORA_STAGE_512 void renderVoiceOutput512 (const VoiceRunContext& c, VelmoraPadVoice& voice, VoiceRun& run)
     {
         renderOutput<FastMath> (c, voice, run);
     }

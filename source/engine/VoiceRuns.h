@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "MacroMapping.h"
 #include "PadVoice.h"
 #include "PresetData.h"
@@ -65,34 +67,40 @@ namespace velmora
 
     // The fast functions on the widest vectors this machine has.
     const RenderPath& fastRenderPath() noexcept;
-    // The fast functions on the vectors every x86-64 machine has: the same output.
-    const RenderPath& plainRenderPath() noexcept;
-    // The standard library's sine, tanh and exponentials.
+    // The fast functions at every vector width this machine can run, narrowest
+    // first: 128 bits, which every x86-64 machine has, then 256 and 512 bits
+    // where the processor and the system support them. All render the same bytes.
+    const std::vector<const RenderPath*>& fastRenderPaths();
+    // The standard library's sine, tanh and power of two.
     const RenderPath& referenceRenderPath() noexcept;
 
     namespace paths
     {
-        void renderVoiceSourceFast (const VoiceRunContext&, VelmoraPadVoice&, VoiceRun&);
-        void renderVoiceSourceWide (const VoiceRunContext&, VelmoraPadVoice&, VoiceRun&);
+        void renderVoiceSource128 (const VoiceRunContext&, VelmoraPadVoice&, VoiceRun&);
+        void renderVoiceSource256 (const VoiceRunContext&, VelmoraPadVoice&, VoiceRun&);
+        void renderVoiceSource512 (const VoiceRunContext&, VelmoraPadVoice&, VoiceRun&);
         void renderVoiceSourceReference (const VoiceRunContext&, VelmoraPadVoice&, VoiceRun&);
-        void renderVoiceOutputFast (const VoiceRunContext&, VelmoraPadVoice&, VoiceRun&);
-        void renderVoiceOutputWide (const VoiceRunContext&, VelmoraPadVoice&, VoiceRun&);
+        void renderVoiceOutput128 (const VoiceRunContext&, VelmoraPadVoice&, VoiceRun&);
+        void renderVoiceOutput256 (const VoiceRunContext&, VelmoraPadVoice&, VoiceRun&);
+        void renderVoiceOutput512 (const VoiceRunContext&, VelmoraPadVoice&, VoiceRun&);
         void renderVoiceOutputReference (const VoiceRunContext&, VelmoraPadVoice&, VoiceRun&);
     }
 }
 
 // Each stage is compiled whole for every path: everything it calls is inlined
-// into it. The wide path uses 256-bit vectors, but only where GCC builds for
-// Linux: on Windows GCC does not keep the stack aligned for them.
+// into it. The wider vectors are built only where GCC builds for Linux: on
+// Windows GCC does not keep the stack aligned for them. None of the targets
+// allows fused multiply-adds.
 #if defined(__GNUC__) && ! defined(__clang__) && defined(__x86_64__) && defined(__linux__)
  #define VELMORA_WIDE_VECTORS 1
- #define VELMORA_WIDE_STAGE __attribute__ ((target ("avx2"), flatten))
+ #define VELMORA_STAGE_256 __attribute__ ((target ("avx2"), flatten))
+ #define VELMORA_STAGE_512 __attribute__ ((target ("avx512f,prefer-vector-width=512"), flatten))
 #else
  #define VELMORA_WIDE_VECTORS 0
 #endif
 
 #if defined(__GNUC__)
- #define VELMORA_PLAIN_STAGE __attribute__ ((flatten))
+ #define VELMORA_STAGE __attribute__ ((flatten))
 #else
- #define VELMORA_PLAIN_STAGE
+ #define VELMORA_STAGE
 #endif

@@ -224,18 +224,23 @@ namespace
 
 namespace paths
 {
-    VELMORA_PLAIN_STAGE void renderVoiceSourceFast (const VoiceRunContext& c, VelmoraPadVoice& voice, VoiceRun& run)
+    VELMORA_STAGE void renderVoiceSource128 (const VoiceRunContext& c, VelmoraPadVoice& voice, VoiceRun& run)
     {
         renderSource<FastMath> (c, voice, run);
     }
 
-    VELMORA_PLAIN_STAGE void renderVoiceSourceReference (const VoiceRunContext& c, VelmoraPadVoice& voice, VoiceRun& run)
+    VELMORA_STAGE void renderVoiceSourceReference (const VoiceRunContext& c, VelmoraPadVoice& voice, VoiceRun& run)
     {
         renderSource<ReferenceMath> (c, voice, run);
     }
 
    #if VELMORA_WIDE_VECTORS
-    VELMORA_WIDE_STAGE void renderVoiceSourceWide (const VoiceRunContext& c, VelmoraPadVoice& voice, VoiceRun& run)
+    VELMORA_STAGE_256 void renderVoiceSource256 (const VoiceRunContext& c, VelmoraPadVoice& voice, VoiceRun& run)
+    {
+        renderSource<FastMath> (c, voice, run);
+    }
+
+    VELMORA_STAGE_512 void renderVoiceSource512 (const VoiceRunContext& c, VelmoraPadVoice& voice, VoiceRun& run)
     {
         renderSource<FastMath> (c, voice, run);
     }

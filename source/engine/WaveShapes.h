@@ -130,14 +130,21 @@ namespace
 
         PadBlendShape (float brightness, float softness, float orvaneAmount) noexcept
         {
-            const float b = clampSafe (0.74f * brightness, 0.0f, 1.0f);
             const float s = clampSafe (0.72f * softness, 0.0f, 1.0f);
             const float o = clampSafe (0.58f * orvaneAmount, 0.0f, 1.0f);
-            sineWeight = 0.62f - 0.2f * b;
             triangleWeight = 0.28f + 0.2f * s;
-            sawWeight = 0.18f + 0.36f * b;
             pulseWeight = 0.18f * o;
             pulseWidth = 0.16f * softness + 0.28f; // the unclamped softness, as voiced
+            setBrightness (brightness);
+        }
+
+        // The weights that follow the brightness, which the aura moves from
+        // sample to sample.
+        void setBrightness (float brightness) noexcept
+        {
+            const float b = clampSafe (0.74f * brightness, 0.0f, 1.0f);
+            sineWeight = 0.62f - 0.2f * b;
+            sawWeight = 0.18f + 0.36f * b;
         }
 
         float operator() (double phase) const noexcept
@@ -170,8 +177,12 @@ namespace
     {
         if (type <= 0)
         {
+            auto shape = PadBlendShape<Math> (0.0f, softness, orvaneAmount);
             for (int i = 0; i < count; ++i)
-                values[i] = PadBlendShape<Math> (brightness[i], softness, orvaneAmount) (phases[i]);
+            {
+                shape.setBrightness (brightness[i]);
+                values[i] = shape (phases[i]);
+            }
             return;
         }
 

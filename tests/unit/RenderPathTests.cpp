@@ -110,16 +110,17 @@ namespace
 
 // Wider vectors take several copies or samples at a time, with the same
 // elementwise arithmetic and no fused multiply-adds: a project must sound the
-// same, byte for byte, on every machine. The digests were taken with the
-// 256-bit path; a machine without it checks the plain path against them.
+// same, byte for byte, on every machine. The digests were taken with 512-bit
+// vectors; every width the machine running the test has is checked against them.
 TEST (RenderPath, EveryVectorWidthRendersTheSameBytes)
 {
+    const auto& widths = velmora::fastRenderPaths();
     for (const auto& c : cases)
-    {
-        SCOPED_TRACE (c.name);
-        EXPECT_EQ (digestOf (renderCase (c, 1.0)), c.digest);
-        EXPECT_EQ (digestOf (renderCase (c, 1.0, velmora::plainRenderPath())), c.digest);
-    }
+        for (size_t w = 0; w < widths.size(); ++w)
+        {
+            SCOPED_TRACE (testing::Message() << c.name << ", " << (128 << w) << "-bit vectors");
+            EXPECT_EQ (digestOf (renderCase (c, 1.0, *widths[w])), c.digest);
+        }
 }
 
 // The fast kernels against the library's sine, tanh and power of two, each
