@@ -1,12 +1,13 @@
 // Renders a held 16-note chord at 48 kHz in 512-sample blocks and reports the
 // share of one core that the block path takes.
 //
-//   VelmoraRenderBenchmark [seconds] [factory preset index | bank | worst | idle]
+//   VelmoraRenderBenchmark [seconds] [factory preset index | bank | worst | idle] [vector bits]
 //
 // Without a record the default record is played. "bank" plays every factory
 // preset for the given seconds and prints one line each, then the median and
 // the maximum; "worst" plays a record with every costly setting at its most;
-// "idle" times blocks of factory preset 0 with no note held.
+// "idle" times blocks of factory preset 0 with no note held. Vector bits (128,
+// 256 or 512) pick narrower vectors than the widest the machine has.
 
 #include <algorithm>
 #include <chrono>
@@ -20,6 +21,14 @@
 
 #include "PluginProcessor.h"
 #include "WorstCaseRecord.h"
+
+struct BenchmarkTag;
+
+template <>
+struct VelmoraTestAccess<BenchmarkTag>
+{
+    static void useRenderPath (VelmoraAudioProcessor& p, const velmora::RenderPath& path) { p.renderPath = &path; }
+};
 
 namespace
 {
@@ -35,6 +44,15 @@ namespace
             std::exit (1);
         setenv ("HOME", folder.c_str(), 1);
         setenv ("XDG_CONFIG_HOME", (folder + "/.config").c_str(), 1);
+    }
+
+    // The kernels at the vector width asked for, or the widest there is.
+    const velmora::RenderPath* chosenPath = nullptr;
+
+    void useChosenPath (VelmoraAudioProcessor& processor)
+    {
+        if (chosenPath != nullptr)
+            VelmoraTestAccess<BenchmarkTag>::useRenderPath (processor, *chosenPath);
     }
 
     struct Timing
@@ -97,6 +115,7 @@ namespace
             VelmoraAudioProcessor processor;
             processor.loadFactoryPreset (index);
             processor.prepareToPlay (sampleRate, blockSize);
+            useChosenPath (processor);
             const auto t = timeBlocks (processor, seconds, true);
             shares.push_back (t.share);
             std::printf ("factory preset %2d %-28s %5.1f %% of one core\n", index,
@@ -116,10 +135,35 @@ namespace
         VelmoraAudioProcessor processor;
         processor.loadFactoryPreset (0);
         processor.prepareToPlay (sampleRate, blockSize);
+        useChosenPath (processor);
         const auto t = timeBlocks (processor, seconds, false);
         std::printf ("record: factory preset 0, no note held\n");
         std::printf ("idle block: %.2f us per block of %d, %.2f %% of one core\n",
                      1.0e6 * t.share * t.audioSeconds / t.blocks, blockSize, 100.0 * t.share);
+    }
+
+    void runHeldChord (double seconds, const char* record)
+    {
+        VelmoraAudioProcessor processor;
+        std::string name = "default";
+        if (std::strcmp (record, "worst") == 0)
+        {
+            processor.applyPresetData (velmora::bench::worstCaseRecord());
+            name = "worst case";
+        }
+        else if (*record != '\0' && std::atoi (record) >= 0)
+        {
+            processor.loadFactoryPreset (std::atoi (record));
+            name = "factory preset " + std::to_string (std::atoi (record));
+        }
+        else
+        {
+            processor.applyPresetData (VelmoraPresetData {});
+        }
+        processor.prepareToPlay (sampleRate, blockSize);
+        useChosenPath (processor);
+
+        printHeldChord (name, timeBlocks (processor, seconds, true));
     }
 }
 
@@ -127,44 +171,33 @@ int main (int argc, char** argv)
 {
     const double seconds = argc > 1 ? std::atof (argv[1]) : 10.0;
     const char* record = argc > 2 ? argv[2] : "";
-    if (seconds <= 0.0)
+    const int vectorBits = argc > 3 ? std::atoi (argv[3]) : 0;
+    const auto& widths = velmora::fastRenderPaths();
+    size_t width = widths.size() - 1;
+    if (vectorBits > 0)
+        for (width = 0; width < widths.size() && (128 << width) != vectorBits; ++width) {}
+    if (seconds <= 0.0 || width >= widths.size())
     {
-        std::fprintf (stderr, "usage: %s [seconds > 0] [factory preset index | bank | worst | idle]\n", argv[0]);
+        std::fprintf (stderr, "usage: %s [seconds > 0] [factory preset index | bank | worst | idle] [vector bits: 128",
+                      argv[0]);
+        for (size_t w = 1; w < widths.size(); ++w)
+            std::fprintf (stderr, ", %d", 128 << w);
+        std::fprintf (stderr, "]\n");
         return 1;
     }
+    chosenPath = widths[width];
 
     useScratchHome();
     juce::ScopedJuceInitialiser_GUI juce;
 
     if (std::strcmp (record, "bank") == 0)
-    {
         runBank (seconds);
-        return 0;
-    }
-    if (std::strcmp (record, "idle") == 0)
-    {
+    else if (std::strcmp (record, "idle") == 0)
         runIdle (seconds);
-        return 0;
-    }
-
-    VelmoraAudioProcessor processor;
-    std::string name = "default";
-    if (std::strcmp (record, "worst") == 0)
-    {
-        processor.applyPresetData (velmora::bench::worstCaseRecord());
-        name = "worst case";
-    }
-    else if (*record != '\0' && std::atoi (record) >= 0)
-    {
-        processor.loadFactoryPreset (std::atoi (record));
-        name = "factory preset " + std::to_string (std::atoi (record));
-    }
     else
-    {
-        processor.applyPresetData (VelmoraPresetData {});
-    }
-    processor.prepareToPlay (sampleRate, blockSize);
+        runHeldChord (seconds, record);
 
-    printHeldChord (name, timeBlocks (processor, seconds, true));
+    std::printf ("kernels: %d-bit vectors\n", 128 << width);
     return 0;
 }
+
