@@ -58,6 +58,32 @@ float VelmoraAudioProcessor::getNextTovrakNoiseSample()
     return velmora::clampSafe (filtered, -1.0f, 1.0f);
 }
 
+// The noise layer and the breath draw from one shared generator: in every
+// sample the voices draw in index order, each the noise layer's values first.
+void VelmoraAudioProcessor::drawSharedNoise (const velmora::BlockValues& block,
+                                             const std::array<int, numVoices>& sounding, int numSounding)
+{
+    const bool breathOn = ! block.macros.tovrakMode && block.breathOn;
+    for (int j = 0; j < frameRun.length; ++j)
+        for (int i = 0; i < numSounding; ++i)
+        {
+            auto& run = voiceRuns[(size_t) sounding[(size_t) i]];
+            if (j >= run.length)
+                continue;
+
+            run.noise[j] = block.noiseOn ? 0.09f * getNextTovrakNoiseSample() : 0.0f;
+
+            float breath = 0.0f;
+            if (breathOn)
+            {
+                const float white = getNextWhiteNoiseSample();
+                const float pink = velmora::clampSafe (getNextPinkNoiseSample(), -1.0f, 1.0f);
+                breath = (0.56f * white + 0.44f * pink) * block.breathLevel * block.breathMotion;
+            }
+            run.breath[j] = breath;
+        }
+}
+
 float VelmoraAudioProcessor::getNextLfoSample()
 {
     return stepLfo (lfo1Phase, currentPadPreset.lfo1Rate, currentSampleRate);

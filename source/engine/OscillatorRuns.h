@@ -29,49 +29,98 @@ namespace
         return preset.unisonVoices < 1 ? 1 : (preset.unisonVoices > maxCopies ? maxCopies : preset.unisonVoices);
     }
 
-    // Advances every phase by its increment. The usual single subtraction runs
-    // as a plain loop over the copies; an increment of 2 pi or more is rare and
-    // takes the full wrap afterwards, with the same result as advancePhase.
-    inline void advancePhases (Phases& phases, const Increments& increments, int count) noexcept
+    // Copies sit in rows of a multiple of four, so every row fills whole vectors;
+    // the copies beyond the count stand still and their values are not used.
+    inline int copyStride (int count) noexcept
     {
-        // phase >= 2 pi exactly when phase - 2 pi >= 0; testing the difference
-        // keeps the choice free of branches.
-        int beyondOneCycle = 0;
-        for (int k = 0; k < count; ++k)
-        {
-            const double advanced = phases[(size_t) k] + finiteIncrement (increments[(size_t) k]);
-            const double wrapped = advanced - twoPi;
-            const double phase = wrapped >= 0.0 ? wrapped : advanced;
-            phases[(size_t) k] = phase;
-            beyondOneCycle += phase >= twoPi ? 1 : 0;
-        }
-        if (beyondOneCycle > 0)
-            for (int k = 0; k < count; ++k)
-                if (phases[(size_t) k] >= twoPi)
-                    phases[(size_t) k] = std::fmod (phases[(size_t) k], twoPi);
+        return (count + 3) & ~3;
     }
 
-    // The phase of copy k at sample j goes to phases[j * count + k]; each copy
-    // advances after its phase is taken, by the increments of the control tick
-    // the sample belongs to.
-    inline void layOutCopyPhases (Phases& phases, const Increments* incrementsPerTick, int count, int length,
-                                  CopyPhases& out) noexcept
+    // One sample's step of a copy's phase: the usual single subtraction of
+    // 2 pi, chosen without a branch (phase >= 2 pi exactly when phase - 2 pi >= 0).
+    inline double stepPhase (double phase, double increment) noexcept
     {
+        const double advanced = phase + finiteIncrement (increment);
+        const double wrapped = advanced - twoPi;
+        return wrapped >= 0.0 ? wrapped : advanced;
+    }
+
+    // An increment of 2 pi or more is rare and takes the full wrap afterwards,
+    // with the same result as advancePhase.
+    inline void wrapIntoOneCycle (double* phases, int count) noexcept
+    {
+        for (int k = 0; k < count; ++k)
+            if (phases[k] >= twoPi)
+                phases[k] = std::fmod (phases[k], twoPi);
+    }
+
+    // The phases of both oscillators' copies over a run: the phase of copy k at
+    // sample j goes to out[j * Stride + k], and each copy advances after its
+    // phase is taken, by the increments of the control tick the sample belongs
+    // to. The two oscillators step side by side, held in registers.
+    template <int Stride>
+    inline void layOutCopyPhases (Phases& phases1, Phases& phases2, const Increments* increments1,
+                                  const Increments* increments2, int count, int length,
+                                  CopyPhases& out1, CopyPhases& out2) noexcept
+    {
+        double p1[(size_t) Stride], p2[(size_t) Stride];
+        for (int k = 0; k < Stride; ++k)
+        {
+            p1[k] = phases1[(size_t) k];
+            p2[k] = phases2[(size_t) k];
+        }
+
         for (int j = 0; j < length; ++j)
         {
-            for (int k = 0; k < count; ++k)
-                out[(size_t) (j * count + k)] = phases[(size_t) k];
-            advancePhases (phases, incrementsPerTick[j >> 2], count);
+            const auto& i1 = increments1[j >> 2];
+            const auto& i2 = increments2[j >> 2];
+            int beyondOneCycle = 0;
+            for (int k = 0; k < Stride; ++k)
+            {
+                out1[(size_t) (j * Stride + k)] = p1[k];
+                out2[(size_t) (j * Stride + k)] = p2[k];
+                const bool moves = k < count;
+                const double next1 = stepPhase (p1[k], i1[(size_t) k]);
+                const double next2 = stepPhase (p2[k], i2[(size_t) k]);
+                p1[k] = moves ? next1 : p1[k];
+                p2[k] = moves ? next2 : p2[k];
+                beyondOneCycle += (p1[k] >= twoPi ? 1 : 0) + (p2[k] >= twoPi ? 1 : 0);
+            }
+            if (beyondOneCycle > 0)
+            {
+                wrapIntoOneCycle (p1, count);
+                wrapIntoOneCycle (p2, count);
+            }
+        }
+
+        for (int k = 0; k < Stride; ++k)
+        {
+            phases1[(size_t) k] = p1[k];
+            phases2[(size_t) k] = p2[k];
+        }
+    }
+
+    inline void layOutCopyPhases (Phases& phases1, Phases& phases2, const Increments* increments1,
+                                  const Increments* increments2, int count, int length,
+                                  CopyPhases& out1, CopyPhases& out2) noexcept
+    {
+        switch (copyStride (count))
+        {
+            case 4:  layOutCopyPhases<4> (phases1, phases2, increments1, increments2, count, length, out1, out2); return;
+            case 8:  layOutCopyPhases<8> (phases1, phases2, increments1, increments2, count, length, out1, out2); return;
+            case 12: layOutCopyPhases<12> (phases1, phases2, increments1, increments2, count, length, out1, out2); return;
+            default: layOutCopyPhases<16> (phases1, phases2, increments1, increments2, count, length, out1, out2); return;
         }
     }
 
     inline void sumCopiesInOrder (const CopyValues& values, int count, int length, float* out) noexcept
     {
+        const int stride = copyStride (count);
         for (int j = 0; j < length; ++j)
         {
             float sum = 0.0f;
             for (int k = 0; k < count; ++k)
-                sum += values[(size_t) (j * count + k)];
+                sum += values[(size_t) (j * stride + k)];
             out[j] = sum / (float) count;
         }
     }
@@ -97,19 +146,22 @@ namespace
     inline void glidePulseWidths (float& smoothed, const float* targets, bool firstGlides, bool secondGlides,
                                   int count, int length, CopyValues& firstWidths, CopyValues& secondWidths) noexcept
     {
+        const int stride = copyStride (count);
         for (int j = 0; j < length; ++j)
         {
             if (firstGlides)
-                for (int k = 0; k < count; ++k)
+                for (int k = 0; k < stride; ++k)
                 {
-                    smoothed = smoothed + (targets[j] - smoothed) * 0.0025f;
-                    firstWidths[(size_t) (j * count + k)] = smoothed;
+                    if (k < count)
+                        smoothed = smoothed + (targets[j] - smoothed) * 0.0025f;
+                    firstWidths[(size_t) (j * stride + k)] = smoothed;
                 }
             if (secondGlides)
-                for (int k = 0; k < count; ++k)
+                for (int k = 0; k < stride; ++k)
                 {
-                    smoothed = smoothed + (targets[j] - smoothed) * 0.0025f;
-                    secondWidths[(size_t) (j * count + k)] = smoothed;
+                    if (k < count)
+                        smoothed = smoothed + (targets[j] - smoothed) * 0.0025f;
+                    secondWidths[(size_t) (j * stride + k)] = smoothed;
                 }
         }
     }
@@ -192,26 +244,20 @@ namespace
         }
     }
 
-    // One oscillator of a voice over a run: its wave type, phases and the
-    // increments of each control tick of the run.
-    struct OscillatorRun
-    {
-        int waveType;
-        Phases& phases;
-        const Increments* incrementsPerTick;
-    };
-
+    // The values of one oscillator's copies over a run, from their laid-out
+    // phases, summed in copy order and averaged.
     template <typename Math>
-    inline void renderOscillatorRun (const OscillatorRun& oscillator, bool classic, const PadShapeSettings& settings,
-                                     const CopyValues& widths, int count, int length, float* out) noexcept
+    inline void renderOscillatorRun (int waveType, bool classic, const PadShapeSettings& settings,
+                                     const CopyPhases& phases, const CopyValues& widths, int count, int length,
+                                     float* out) noexcept
     {
-        CopyPhases phases;
+        // The lanes beyond the count in each row are evaluated too: whole vectors cost no more.
         CopyValues values;
-        layOutCopyPhases (oscillator.phases, oscillator.incrementsPerTick, count, length, phases);
+        const int copies = copyStride (count) * length;
         if (classic)
-            renderClassicCopies<Math> (oscillator.waveType, phases, widths, count * length, values);
+            renderClassicCopies<Math> (waveType, phases, widths, copies, values);
         else
-            renderPadCopies<Math> (oscillator.waveType, settings, phases, widths, count * length, values);
+            renderPadCopies<Math> (waveType, settings, phases, widths, copies, values);
         sumCopiesInOrder (values, count, length, out);
     }
 }

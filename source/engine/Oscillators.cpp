@@ -10,8 +10,6 @@ namespace
     {
         using namespace velmora;
         const int waveType = secondOscillator ? preset.osc2WaveType : preset.waveType;
-        const OscillatorRun oscillator { waveType, secondOscillator ? voice.osc2Phase : voice.osc1Phase,
-                                         secondOscillator ? &voice.osc2Increment : &voice.osc1Increment };
         const int count = unisonCount (preset);
 
         CopyValues widths;
@@ -21,8 +19,16 @@ namespace
             glidePulseWidths (voice.pulseWidthSmoothed, &target, true, false, count, 1, widths, widths);
         }
 
+        // The phases are laid out for two oscillators at a time; the other one
+        // steps a copy of its phases.
+        auto& phases = secondOscillator ? voice.osc2Phase : voice.osc1Phase;
+        const auto& increments = secondOscillator ? voice.osc2Increment : voice.osc1Increment;
+        auto otherPhases = secondOscillator ? voice.osc1Phase : voice.osc2Phase;
+        CopyPhases copyPhases, otherCopyPhases;
+        layOutCopyPhases (phases, otherPhases, &increments, &increments, count, 1, copyPhases, otherCopyPhases);
+
         float value;
-        renderOscillatorRun<FastMath> (oscillator, classic, settings, widths, count, 1, &value);
+        renderOscillatorRun<FastMath> (waveType, classic, settings, copyPhases, widths, count, 1, &value);
         return value;
     }
 }

@@ -211,12 +211,13 @@ namespace
             glidePulseWidths (voice.pulseWidthSmoothed, targets, firstPulse, secondPulse, count, run.length, widths1, widths2);
         }
 
+        CopyPhases phases1, phases2;
+        layOutCopyPhases (voice.osc1Phase, voice.osc2Phase, increments1, increments2, count, run.length, phases1, phases2);
+
         const PadShapeSettings settings { block.brightness, block.softness, block.orvaneAmount };
         float osc1[runLength], osc2[runLength];
-        renderOscillatorRun<Math> ({ p.waveType, voice.osc1Phase, increments1 }, m.tovrakMode, settings, widths1,
-                                   count, run.length, osc1);
-        renderOscillatorRun<Math> ({ p.osc2WaveType, voice.osc2Phase, increments2 }, m.tovrakMode, settings, widths2,
-                                   count, run.length, osc2);
+        renderOscillatorRun<Math> (p.waveType, m.tovrakMode, settings, phases1, widths1, count, run.length, osc1);
+        renderOscillatorRun<Math> (p.osc2WaveType, m.tovrakMode, settings, phases2, widths2, count, run.length, osc2);
         for (int j = 0; j < run.length; ++j)
             run.oscillators[j] = ((1.0f - block.oscBlend) * osc1[j] + block.oscBlend * osc2[j]) * 0.85f;
     }
