@@ -17,9 +17,9 @@
 #include <ctime>
 #include <string>
 #include <vector>
-#include <unistd.h>
 
 #include "PluginProcessor.h"
+#include "ScratchHome.h"
 #include "WorstCaseRecord.h"
 
 struct BenchmarkTag;
@@ -35,16 +35,6 @@ namespace
     constexpr double sampleRate = 48000.0;
     constexpr int blockSize = 512;
     constexpr int numNotes = 16;
-
-    // The processor reads and writes its preset folder: keep the user's own out of it.
-    void useScratchHome()
-    {
-        std::string folder = "/tmp/velmora-bench-home-XXXXXX";
-        if (mkdtemp (folder.data()) == nullptr)
-            std::exit (1);
-        setenv ("HOME", folder.c_str(), 1);
-        setenv ("XDG_CONFIG_HOME", (folder + "/.config").c_str(), 1);
-    }
 
     // The kernels at the vector width asked for, or the widest there is.
     const velmora::RenderPath* chosenPath = nullptr;

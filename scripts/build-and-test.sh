@@ -13,16 +13,16 @@ cmake --build "$BUILD_DIR"
 cd "$BUILD_DIR"
 xvfb-run -a -s "-screen 0 1920x1200x24" ctest --output-on-failure --timeout 600 -j "$(nproc)"
 
-# The unit and editor tests again, built with AddressSanitizer: memory faults in the audio
-# path (blocks longer than prepared, unexpected channel counts) can pass
-# unnoticed in the plain build. Only the unit and editor binaries are built, so
-# this costs one more (uninstrumented) compile of the JUCE modules, with JUCE's
-# assertion logging and leak counters on. ASan's own leak reports are off: they
-# need ptrace, which containers often refuse.
+# The tests again, built with AddressSanitizer: memory faults in the audio
+# path (blocks longer than prepared or announced, unexpected channel counts)
+# can pass unnoticed in the plain build. This costs one more (uninstrumented)
+# compile of the JUCE modules, with JUCE's assertion logging and leak counters
+# on; the host test loads the instrumented module. ASan's own leak reports are
+# off: they need ptrace, which containers often refuse.
 ASAN_BUILD_DIR="${VELMORA_ASAN_BUILD_DIR:-$VELMORA_ROOT/build/asan}"
 cmake -S "$VELMORA_ROOT" -B "$ASAN_BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release \
       -DVELMORA_BUILD_TESTS=ON -DVELMORA_BUILD_BENCH=OFF -DVELMORA_SANITIZE_ADDRESS=ON
-cmake --build "$ASAN_BUILD_DIR" --target VelmoraTests VelmoraEditorTests
+cmake --build "$ASAN_BUILD_DIR" --target VelmoraTests VelmoraEditorTests VelmoraHostTest
 cd "$ASAN_BUILD_DIR"
 ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 xvfb-run -a -s "-screen 0 1920x1200x24" \
     ctest --output-on-failure --timeout 600 -j "$(nproc)" -E '_NOT_BUILT$'

@@ -8,6 +8,7 @@ class VelmoraMacroOrb : public juce::Component
 {
 public:
     VelmoraMacroOrb (const juce::String& labelText, juce::Colour accentColour);
+    ~VelmoraMacroOrb() override;
 
     juce::Slider& getSlider() noexcept { return slider; }
 
@@ -15,11 +16,29 @@ public:
     // reported to it as change gestures. May be null (a bare orb).
     void setGestureParameter (juce::RangedAudioParameter* parameter) noexcept { gestureParameter = parameter; }
 
+    void mouseDown (const juce::MouseEvent& event) override;
+    void mouseDrag (const juce::MouseEvent& event) override;
+    void mouseUp (const juce::MouseEvent& event) override;
+    bool hitTest (int x, int y) override;
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+
+    // Sets the value from the angle of a point (in the orb's coordinates)
+    // around the centre; points within 12 units of the centre change nothing.
+    void updateValueFromMouse (juce::Point<float> position);
+
 private:
-    juce::String label;
-    juce::Colour accent;
+    juce::Rectangle<float> getRingArea() const;
+    void endGesture();
+    void paintLabel (juce::Graphics& g, juce::Point<float> centre, float discRadius) const;
+
+    juce::String labelText;
+    juce::Colour accentColour;
     juce::Slider slider;
     juce::RangedAudioParameter* gestureParameter = nullptr;
+
+    // The parameter a press began a gesture on, until the release ends it.
+    juce::RangedAudioParameter* parameterInGesture = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VelmoraMacroOrb)
 };

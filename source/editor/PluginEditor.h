@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -9,6 +10,9 @@
 #include "PluginProcessor.h"
 #include "SmallMacroKnob.h"
 #include "VisionCore.h"
+
+template <typename Tag>
+struct VelmoraEditorTestAccess;
 
 // The plug-in window. Every control lives in one 1180 x 720 design space and
 // carries the transform that scales and centres it in the window.
@@ -47,6 +51,11 @@ private:
     template <typename Tag>
     friend struct VelmoraEditorTestAccess;
 
+    // The controls placed in the design space, in stacking order.
+    std::array<juce::Component*, 36> getDesignControls() noexcept;
+    // The buttons that carry the shared button look.
+    std::array<juce::TextButton*, 15> getStyledButtons() noexcept;
+
     VelmoraAudioProcessor& audioProcessor;
 
     MacroOrb orvaneOrb, mirrelOrb;
@@ -66,6 +75,15 @@ private:
     std::vector<std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment>> buttonAttachments;
     std::unique_ptr<AboutOverlay> aboutOverlay;
     std::shared_ptr<juce::FileChooser> fileChooser;
+
+    // What the preset file dialogs do with their answer. A dialog can answer
+    // after the host has closed the window, so each takes a safe pointer and
+    // returns at once when the editor is gone.
+    using SafeEditorPointer = juce::Component::SafePointer<VelmoraAudioProcessorEditor>;
+    static void presetFileChosenForLoad (SafeEditorPointer editor, const juce::File& file);
+    static void presetFileChosenForSave (SafeEditorPointer editor, const juce::File& file);
+    static void replacePresetAnswered (SafeEditorPointer editor, const juce::File& target, int result);
+    static void savePresetAs (SafeEditorPointer editor, const juce::File& target);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VelmoraAudioProcessorEditor)
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include <juce_audio_processors/juce_audio_processors.h>
 
 class VelmoraAudioProcessor;
 
@@ -9,12 +9,23 @@ class VelmoraVisionCore : public juce::Component,
                           private juce::Timer
 {
 public:
+    // The three colour mixes of the picture, weighted by the parameter values.
+    struct Blends
+    {
+        juce::Colour warm, cool, accent;
+    };
+
     explicit VelmoraVisionCore (VelmoraAudioProcessor& processor);
 
-private:
+    void paint (juce::Graphics& g) override;
+
+    // Advances the animation by one frame of the 30 Hz timer.
     void timerCallback() override;
 
-    VelmoraAudioProcessor& audioProcessor;
+    static Blends readBlends (const juce::AudioProcessorValueTreeState& parameters);
+
+private:
+    VelmoraAudioProcessor& processor;
     float phase = 0.0f;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VelmoraVisionCore)

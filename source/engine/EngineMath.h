@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace velmora
 {
@@ -18,6 +20,21 @@ namespace velmora
         const bool notANumber = value != value;
         const T clamped = below ? lower : (above ? upper : value);
         return notANumber ? lower : clamped;
+    }
+
+    // True when no sample is infinite or not a number. Such a float has all
+    // its exponent bits set; testing the bits lets the loop vectorise.
+    inline bool allFinite (const float* samples, int numSamples) noexcept
+    {
+        constexpr std::uint32_t exponentBits = 0x7f800000u;
+        std::uint32_t nonFinite = 0;
+        for (int i = 0; i < numSamples; ++i)
+        {
+            std::uint32_t bits;
+            std::memcpy (&bits, samples + i, sizeof (bits));
+            nonFinite |= (std::uint32_t) ((bits & exponentBits) == exponentBits);
+        }
+        return nonFinite == 0;
     }
 
     // An increment that is not finite would poison the phase for good.

@@ -83,7 +83,7 @@ void VelmoraAudioProcessor::writeMasterSample (const velmora::BlockValues& block
         right = tanh (1.04f * right) * 0.95f;
     }
 
-    smoothedGain = smoothedGain + (currentPadPreset.gain - smoothedGain) * 0.0015f;
+    smoothedGain = smoothedGain + (masterGainOf (currentPadPreset) - smoothedGain) * 0.0015f;
     const float k = smoothedGain * 1.18f;
     left = left * k;
     right = right * k;

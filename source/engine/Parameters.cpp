@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "PluginProcessor.h"
 
 namespace
@@ -73,28 +75,29 @@ void VelmoraAudioProcessor::setBoolParameter (const juce::String& parameterID, b
 
 float VelmoraAudioProcessor::getFloatParameter (const juce::String& parameterID, float fallback) const
 {
-    if (auto* value = parameterTree.getRawParameterValue (parameterID))
-        return value->load();
+    for (int i = 0; i < ParameterIDs::count; ++i)
+        if (parameterID == ParameterIDs::names[i])
+            return readParameter ((ParameterIDs::Index) i, fallback);
     return fallback;
 }
 
 bool VelmoraAudioProcessor::getBoolParameter (const juce::String& parameterID, bool fallback) const
 {
-    if (auto* value = parameterTree.getRawParameterValue (parameterID))
-        return value->load() >= 0.5f;
-    return fallback;
+    return getFloatParameter (parameterID, fallback ? 1.0f : 0.0f) >= 0.5f;
 }
 
 float VelmoraAudioProcessor::readParameter (ParameterIDs::Index index, float fallback) const noexcept
 {
-    if (auto* value = parameterValues[(size_t) index])
-        return value->load (std::memory_order_relaxed);
-    return fallback;
+    auto* value = parameterValues[(size_t) index];
+    if (value == nullptr)
+        return fallback;
+
+    // The VST3 contract rules out non-numbers, yet some hosts send them.
+    const float raw = value->load (std::memory_order_relaxed);
+    return std::isfinite (raw) ? raw : parameterDefaults[(size_t) index];
 }
 
 bool VelmoraAudioProcessor::readSwitch (ParameterIDs::Index index, bool fallback) const noexcept
 {
-    if (auto* value = parameterValues[(size_t) index])
-        return value->load (std::memory_order_relaxed) >= 0.5f;
-    return fallback;
+    return readParameter (index, fallback ? 1.0f : 0.0f) >= 0.5f;
 }

@@ -1,11 +1,17 @@
 #include "PluginProcessor.h"
 
+#include "PluginEditor.h"
+
 VelmoraAudioProcessor::VelmoraAudioProcessor()
     : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       parameterTree (*this, nullptr, juce::Identifier ("Parameters"), createParameterLayout())
 {
     for (int i = 0; i < ParameterIDs::count; ++i)
+    {
         parameterValues[(size_t) i] = parameterTree.getRawParameterValue (ParameterIDs::names[i]);
+        if (auto* parameter = parameterTree.getParameter (ParameterIDs::names[i]))
+            parameterDefaults[(size_t) i] = parameter->convertFrom0to1 (parameter->getDefaultValue());
+    }
 
     // Parameters, preset record and engine agree before the host first prepares us.
     loadPresetFavouritesFromDisk();
@@ -51,6 +57,13 @@ void VelmoraAudioProcessor::prepareToPlay (double sampleRate, int maximumExpecte
     effectsScratch.setSize (2, (int) preparedBlockSize, false, false, true);
     effectsBlockSize = (int) preparedBlockSize;
 
+    // Room for blocks longer than announced, so that they need no allocation
+    // on the audio thread: four times the announcement, at least the largest
+    // block hosts commonly use and at most a million samples.
+    announcedBlockSize = juce::jmax (0, maximumExpectedSamplesPerBlock);
+    const auto longBlockRoom = juce::jlimit ((juce::int64) 8192, (juce::int64) 1 << 20, 4 * (juce::int64) announcedBlockSize);
+    oversizedBlocks.prepare (juce::jmax (2, outputChannels), (int) longBlockRoom);
+
     reverbEffect.reset();
     reverbEffect.setSampleRate (currentSampleRate);
 
@@ -70,6 +83,40 @@ void VelmoraAudioProcessor::releaseResources()
 
 void VelmoraAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages)
 {
+    if (makeRoomForBlock (buffer))
+        renderBlock (buffer, midiMessages);
+}
+
+void VelmoraAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages)
+{
+    if (makeRoomForBlock (buffer))
+        juce::AudioProcessor::processBlockBypassed (buffer, midiMessages);
+}
+
+bool VelmoraAudioProcessor::makeRoomForBlock (juce::AudioBuffer<float>& buffer) noexcept
+{
+    // In the VST3 wrapper the buffer's channels lie in scratch sized for the
+    // block size announced at setup (the size it also passes to
+    // setRateAndBufferSizeDetails), and once we return it copies the whole
+    // block to the host from wherever the buffer then points. A host sending
+    // more than it announced must therefore get the block from storage of ours.
+    const int numSamples = buffer.getNumSamples();
+    const int numChannels = buffer.getNumChannels();
+    const int setUpFor = getBlockSize();
+    const int capacity = setUpFor > 0 ? juce::jmin (setUpFor, announcedBlockSize) : announcedBlockSize;
+    if (numSamples <= capacity || numChannels == 0)
+        return true;
+
+    auto* channels = oversizedBlocks.getChannels (numChannels, numSamples);
+    if (channels == nullptr)
+        return false;
+
+    buffer.setDataToReferTo (channels, numChannels, numSamples);
+    return true;
+}
+
+void VelmoraAudioProcessor::renderBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages)
+{
     juce::ScopedNoDenormals noDenormals;
 
     buffer.clear();
@@ -77,10 +124,22 @@ void VelmoraAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
     renderPadVoices (buffer);
     processPadEffects (buffer);
 
-    if (auto* output = parameterValues[ParameterIDs::output])
+    if (parameterValues[ParameterIDs::output] != nullptr)
     {
-        const float decibels = 39.0f * output->load() - 36.0f;
+        const float decibels = 39.0f * readParameter (ParameterIDs::output, 0.0f) - 36.0f;
         buffer.applyGain (juce::Decibels::decibelsToGain (decibels));
+    }
+
+    // Whatever went wrong upstream, the host never gets a non-number: the
+    // block is dropped and the engine starts afresh, so the next notes sound.
+    for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
+    {
+        if (! velmora::allFinite (buffer.getReadPointer (channel), buffer.getNumSamples()))
+        {
+            buffer.clear();
+            panicPadVoices();
+            break;
+        }
     }
 }
 
@@ -91,7 +150,7 @@ bool VelmoraAudioProcessor::isMidiEffect() const { return false; }
 
 juce::AudioProcessorEditor* VelmoraAudioProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new VelmoraAudioProcessorEditor (*this);
 }
 
 bool VelmoraAudioProcessor::hasEditor() const { return true; }
@@ -99,7 +158,8 @@ bool VelmoraAudioProcessor::hasEditor() const { return true; }
 int VelmoraAudioProcessor::getNumPrograms() { return 1; }
 int VelmoraAudioProcessor::getCurrentProgram() { return 0; }
 void VelmoraAudioProcessor::setCurrentProgram (int) {}
-const juce::String VelmoraAudioProcessor::getProgramName (int) { return {}; }
+// A program needs a name: hosts and the VST3 validator refuse an empty one.
+const juce::String VelmoraAudioProcessor::getProgramName (int index) { return index == 0 ? "Default" : juce::String(); }
 void VelmoraAudioProcessor::changeProgramName (int, const juce::String&) {}
 
 bool VelmoraAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const

@@ -2,12 +2,15 @@
 
 #include <array>
 #include <atomic>
+#include <limits>
 #include <vector>
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_dsp/juce_dsp.h>
 
+#include "EngineMath.h"
 #include "MacroMapping.h"
+#include "OversizedBlockStorage.h"
 #include "PadVoice.h"
 #include "ParameterIDs.h"
 #include "PresetData.h"
@@ -32,6 +35,8 @@ public:
     void releaseResources() override;
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages) override;
     using juce::AudioProcessor::processBlock;
+    void processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages) override;
+    using juce::AudioProcessor::processBlockBypassed;
     double getTailLengthSeconds() const override;
     bool acceptsMidi() const override;
     bool producesMidi() const override;
@@ -107,8 +112,18 @@ private:
     template <typename Tag>
     friend struct VelmoraTestAccess;
 
+    //==============================================================================
+    // Block handling
+    void renderBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages);
+    bool makeRoomForBlock (juce::AudioBuffer<float>& buffer) noexcept;
+
+    // The record's gain as the output stage uses it. The record keeps what its
+    // file or state holds; generated presets lie in 0.68..0.88, and a gain
+    // above 1 would only drive the output far past full scale.
+    static float masterGainOf (const PresetData& preset) noexcept { return velmora::clampSafe (preset.gain, 0.0f, 1.0f); }
+
     // Lock-free reads of the parameters for the audio thread; a missing
-    // parameter yields the fallback.
+    // parameter yields the fallback, a value that is not a number the default.
     float readParameter (ParameterIDs::Index index, float fallback) const noexcept;
     bool readSwitch (ParameterIDs::Index index, bool fallback) const noexcept;
 
@@ -207,6 +222,12 @@ private:
 
     // Looked up once so the audio thread never searches the tree by name.
     std::array<std::atomic<float>*, ParameterIDs::count> parameterValues {};
+    // Raw defaults, read in place of a value that is not a number.
+    std::array<float, ParameterIDs::count> parameterDefaults {};
+
+    // The largest block the host announced in prepareToPlay; none before it.
+    int announcedBlockSize = std::numeric_limits<int>::max();
+    velmora::OversizedBlockStorage oversizedBlocks;
 
     //==============================================================================
     // Engine state (voices, sources, render, effects)

@@ -118,7 +118,7 @@ void VelmoraAudioProcessor::panicPadVoices()
 
     pinkB0 = pinkB1 = pinkB2 = 0.0f;
 
-    smoothedGain = currentPadPreset.gain;
+    smoothedGain = masterGainOf (currentPadPreset);
 
     chorusEffect.reset();
     delayLineLeft.reset();

@@ -1,10 +1,14 @@
 #include <optional>
 
 #include "PluginProcessor.h"
+#include "SafeFileRead.h"
 #include "SafeFileWrite.h"
 
 namespace
 {
+    // Tens of thousands of ids; a real list is a few kilobytes.
+    constexpr size_t maxFavouritesFileBytes = 1024 * 1024;
+
     juce::StringArray parseFavourites (const juce::String& text)
     {
         juce::StringArray ids;
@@ -14,18 +18,19 @@ namespace
         return ids;
     }
 
-    // A missing file is an empty list; a file that exists but cannot be opened
-    // gives nothing, so a passing read error is not taken for removed stars.
+    // A missing file is an empty list. Anything else that is not a small
+    // regular file (a pipe, a device, a folder, something huge) or cannot be
+    // read gives nothing, so it is never taken for removed stars.
     std::optional<juce::StringArray> readFavouritesFile (const juce::File& file)
     {
-        if (! file.existsAsFile())
+        if (! file.exists())
             return juce::StringArray();
 
-        juce::FileInputStream stream (file);
-        if (! stream.openedOk())
+        const auto bytes = velmora::readRegularFileCapped (file, maxFavouritesFileBytes);
+        if (! bytes.has_value())
             return std::nullopt;
 
-        return parseFavourites (stream.readEntireStreamAsString());
+        return parseFavourites (juce::String::createStringFromData (bytes->getData(), (int) bytes->getSize()));
     }
 
     // One id a line: an id holding a line break cannot be written without

@@ -1,6 +1,7 @@
 #include <cmath>
 #include <optional>
 
+#include "GuardedXml.h"
 #include "PluginProcessor.h"
 
 namespace
@@ -19,6 +20,13 @@ namespace
 void VelmoraAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     auto state = parameterTree.copyState();
+
+    // A host may have set a parameter to a non-number; the project keeps the
+    // default, as the engine plays it.
+    for (auto child : state)
+        if (auto* parameter = parameterTree.getParameter (child.getProperty ("id").toString()))
+            if (! std::isfinite ((float) child.getProperty ("value")))
+                child.setProperty ("value", parameter->convertFrom0to1 (parameter->getDefaultValue()), nullptr);
 
     PresetData preset;
     juce::String name, category;
@@ -52,7 +60,7 @@ void VelmoraAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void VelmoraAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    std::unique_ptr<juce::XmlElement> xml (getXmlFromBinary (data, sizeInBytes));
+    const auto xml = velmora::xmlFromStateBlob (data, sizeInBytes);
     if (xml == nullptr || ! xml->hasTagName (parameterTree.state.getType().toString()))
         return;
 

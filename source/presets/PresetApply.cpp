@@ -69,7 +69,7 @@ void VelmoraAudioProcessor::loadPresetIntoEngine (const PresetData& preset)
     panicPadVoices();
     currentPadPreset = preset;
     engineRandom = juce::Random (preset.seed);
-    smoothedGain = preset.gain;
+    smoothedGain = masterGainOf (preset);
     syncTovrakEngineFromPad();
 }
 

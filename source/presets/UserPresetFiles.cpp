@@ -1,18 +1,17 @@
 #include <algorithm>
 #include <optional>
 
+#include "GuardedXml.h"
 #include "PluginProcessor.h"
-#include "PresetFileReader.h"
+#include "PresetFileNames.h"
 #include "PresetXml.h"
 #include "SafeFileWrite.h"
 
 namespace
 {
-    const juce::String presetFileExtension { ".vmpreset" };
-
     std::optional<VelmoraPresetData> readUserPresetFile (const juce::File& file)
     {
-        const auto element = velmora::readPresetFileXml (file);
+        const auto element = velmora::readGuardedXmlFile (file);
         if (element == nullptr)
             return std::nullopt;
 
@@ -58,7 +57,7 @@ void VelmoraAudioProcessor::reloadUserPresetsFromDisk()
 {
     userPresets.clear();
 
-    auto files = getUserPresetDirectory().findChildFiles (juce::File::findFiles, false, "*" + presetFileExtension,
+    auto files = getUserPresetDirectory().findChildFiles (juce::File::findFiles, false, "*" + velmora::presetFileExtension,
                                                           juce::File::FollowSymlinks::yes);
 
     // The host state remembers presets by position, so the order must not
@@ -91,7 +90,7 @@ bool VelmoraAudioProcessor::saveCurrentPresetToFile (const juce::File& file, con
     preset.name = name.isNotEmpty() ? name : juce::String ("User Mirrel");
     preset.category = category.isNotEmpty() ? category : juce::String ("User");
 
-    const auto target = file.hasFileExtension (presetFileExtension) ? file : file.withFileExtension (presetFileExtension);
+    const auto target = velmora::withPresetFileExtension (file);
 
     const auto element = velmora::presetDataToXml (preset);
     if (element == nullptr || ! velmora::replaceFileSafely (target, element->toString()))

@@ -2,6 +2,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "TestHome.h"
+#include "VirtualDisplay.h"
 
 namespace
 {
@@ -21,6 +22,7 @@ int main (int argc, char** argv)
 {
     // The processor reads and writes the user's preset folder under HOME.
     velmora::test::useFreshHome();
+    velmora::test::nameWindowManagerAtoms();
 
     ::testing::InitGoogleTest (&argc, argv);
     ::testing::AddGlobalTestEnvironment (new JuceGuiEnvironment());

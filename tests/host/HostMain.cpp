@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
 
+#include "XErrorHandler.h"
+
 int main (int argc, char** argv)
 {
     // The plug-in reads and writes the user's preset folder under HOME.
@@ -16,6 +18,7 @@ int main (int argc, char** argv)
             setenv ("VELMORA_TEST_BUNDLE", juce::String (argv[i]).fromFirstOccurrenceOf ("=", false, false).toRawUTF8(), 1);
 
     ::testing::InitGoogleTest (&argc, argv);
+    velmora::host::installForgivingXErrorHandler();
     juce::ScopedJuceInitialiser_GUI juce;
     return RUN_ALL_TESTS();
 }

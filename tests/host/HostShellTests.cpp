@@ -1,8 +1,62 @@
 #include <gtest/gtest.h>
 
+#include <pluginterfaces/vst/ivstcomponent.h>
+#include <pluginterfaces/vst/ivstunits.h>
+
 #include "HostHarness.h"
 
 using namespace velmora::host;
+
+namespace
+{
+    // The program lists the module publishes, read through its VST3 unit
+    // interface as a host or the SDK's validator reads them.
+    struct ProgramLists : juce::ExtensionsVisitor
+    {
+        struct List
+        {
+            juce::String name;
+            juce::StringArray programNames;
+        };
+
+        void visitVST3Client (const VST3Client& client) override
+        {
+            auto* component = client.getIComponentPtr();
+            Steinberg::Vst::IUnitInfo* units = nullptr;
+            if (component == nullptr
+                || component->queryInterface (Steinberg::Vst::IUnitInfo::iid, reinterpret_cast<void**> (&units)) != Steinberg::kResultOk
+                || units == nullptr)
+                return;
+
+            const auto text = [] (const Steinberg::Vst::String128 chars)
+            {
+                return juce::String (juce::CharPointer_UTF16 (reinterpret_cast<const juce::CharPointer_UTF16::CharType*> (chars)));
+            };
+
+            for (Steinberg::int32 i = 0; i < units->getProgramListCount(); ++i)
+            {
+                Steinberg::Vst::ProgramListInfo info {};
+                if (units->getProgramListInfo (i, info) != Steinberg::kResultOk)
+                    continue;
+
+                List list { text (info.name), {} };
+                for (Steinberg::int32 p = 0; p < info.programCount; ++p)
+                {
+                    Steinberg::Vst::String128 name {};
+                    list.programNames.add (units->getProgramName (info.id, p, name) == Steinberg::kResultOk ? text (name)
+                                                                                                                 : "<refused>");
+                }
+                lists.push_back (list);
+            }
+
+            units->release();
+            reached = true;
+        }
+
+        bool reached = false;
+        std::vector<List> lists;
+    };
+}
 
 TEST (HostShell, DescriptionIsWhatAHostLists)
 {
@@ -28,9 +82,20 @@ TEST (HostShell, BusesAndMidi)
     EXPECT_EQ (instance->getBus (false, 0)->getCurrentLayout(), juce::AudioChannelSet::stereo());
     EXPECT_TRUE (instance->acceptsMidi());
     EXPECT_TRUE (instance->producesMidi());
-    // JUCE's VST3 wrapper publishes a program list only for more than one
-    // program, so the host sees none for the processor's single unnamed one.
-    EXPECT_LE (instance->getNumPrograms(), 1);
+}
+
+TEST (HostShell, TheOneProgramHasAName)
+{
+    auto instance = loadInstance();
+    ASSERT_NE (instance, nullptr);
+
+    // The wrapper publishes a list for any number of programs; the VST3
+    // rules refuse a program without a name.
+    ProgramLists programs;
+    instance->getExtensions (programs);
+    ASSERT_TRUE (programs.reached);
+    ASSERT_EQ (programs.lists.size(), 1u);
+    EXPECT_EQ (programs.lists[0].programNames, juce::StringArray ("Default"));
 }
 
 TEST (HostShell, ParametersInOrderThenBypass)

@@ -26,3 +26,46 @@ TEST (HostRender, ANoteThroughTheModuleIsHeard)
 
     instance->releaseResources();
 }
+
+TEST (HostRender, ABlockLongerThanAnnouncedIsPlayedAndLeavesTheHostIntact)
+{
+    // Announced 512; one block of 4096, as some hosts send despite the VST3
+    // contract, then blocks as announced.
+    for (const bool bypassed : { false, true })
+    {
+        SCOPED_TRACE (bypassed ? "bypassed" : "playing");
+        auto instance = loadInstance (48000.0, 512);
+        ASSERT_NE (instance, nullptr);
+
+        juce::MidiBuffer midi;
+        midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 110), 0);
+        juce::AudioBuffer<float> longBlock (2, 4096);
+        for (int c = 0; c < 2; ++c)
+            juce::FloatVectorOperations::fill (longBlock.getWritePointer (c), 0.5f, 4096);
+
+        if (bypassed)
+            instance->processBlockBypassed (longBlock, midi);
+        else
+            instance->processBlock (longBlock, midi);
+
+        float peak = 0.0f;
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < longBlock.getNumSamples(); ++i)
+            {
+                const float x = longBlock.getSample (c, i);
+                ASSERT_TRUE (std::isfinite (x)) << "channel " << c << " sample " << i;
+                peak = std::max (peak, std::abs (x));
+            }
+        EXPECT_LT (peak, 1.0f);
+        if (bypassed)
+            EXPECT_EQ (peak, 0.0f);
+        else
+            EXPECT_GT (peak, 1.0e-4f);
+
+        const auto after = render (*instance, 40, 512);
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < after.getNumSamples(); ++i)
+                ASSERT_TRUE (std::isfinite (after.getSample (c, i)));
+        instance->releaseResources();
+    }
+}

@@ -1,6 +1,9 @@
+#include <limits>
+
 #include <gtest/gtest.h>
 
 #include "HostHarness.h"
+#include "StateBlob.h"
 
 using namespace velmora::host;
 
@@ -45,10 +48,9 @@ namespace
         return project;
     }
 
-    void openProject (juce::AudioPluginInstance& instance, const ProjectState& project)
+    void openProjectWithPluginBytes (juce::AudioPluginInstance& instance, const ProjectState& project,
+                                     juce::MemoryBlock bytes)
     {
-        juce::MemoryBlock bytes;
-        juce::AudioProcessor::copyXmlToBinary (*project.plugin, bytes);
         bytes.append (project.wrapperTail.getData(), project.wrapperTail.getSize());
 
         juce::XmlElement host (*project.host);
@@ -58,6 +60,13 @@ namespace
         juce::MemoryBlock hostBlob;
         juce::AudioProcessor::copyXmlToBinary (host, hostBlob);
         instance.setStateInformation (hostBlob.getData(), (int) hostBlob.getSize());
+    }
+
+    void openProject (juce::AudioPluginInstance& instance, const ProjectState& project)
+    {
+        juce::MemoryBlock bytes;
+        juce::AudioProcessor::copyXmlToBinary (*project.plugin, bytes);
+        openProjectWithPluginBytes (instance, project, bytes);
     }
 
     juce::XmlElement* savedRecord (const ProjectState& project)
@@ -231,4 +240,98 @@ TEST (StateHost, NonNumbersInAProjectLeaveAPlayableInstance)
     const auto heard = playChord (*reopened);
     EXPECT_TRUE (allFinite (heard));
     EXPECT_GT (heard.getMagnitude (0, heard.getNumSamples()), 1.0e-3f);
+}
+
+TEST (StateHost, HostileProjectsLeaveTheInstanceAsItWas)
+{
+    auto instance = loadInstance();
+    ASSERT_NE (instance, nullptr);
+    auto project = saveProject (*instance);
+    ASSERT_NE (project.plugin, nullptr);
+    instance->getParameters()[6]->setValueNotifyingHost (0.125f); // Space, so that a restore would show
+    render (*instance, 1, 512);
+    const auto before = saveProject (*instance);
+    const auto text = project.plugin->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader());
+    const auto body = text.fromFirstOccurrenceOf ("<Parameters ", false, false);
+    const auto closing = text.upToLastOccurrenceOf ("</Parameters>", false, false);
+
+    struct Case { const char* what; juce::String text; };
+    const Case cases[] = {
+        { "self-referring entity", "<!DOCTYPE Parameters [<!ENTITY a \"x&a;\">]><Parameters extra=\"&a;\" " + body },
+        { "internal entity expanded thousands of times",
+          "<!DOCTYPE Parameters [<!ENTITY b \"bbbbbbbbbbbbbbbb\">]><Parameters extra=\""
+              + juce::String::repeatedString ("&b;", 5000) + "\" " + body },
+        { "nesting tens of thousands deep",
+          closing + juce::String::repeatedString ("<a>", 50000) + juce::String::repeatedString ("</a>", 50000) + "</Parameters>" },
+        { "very many ampersands", closing + "<x v=\"" + juce::String::repeatedString ("&", 500000) + "\"/></Parameters>" },
+        { "a parameter with a repeated attribute",
+          text.replace ("<PARAM id=\"space\" value=\"", "<PARAM id=\"space\" value=\"0.9\" value=\"") },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        openProjectWithPluginBytes (*instance, project, velmora::test::stateBlobOf (c.text));
+
+        const auto after = saveProject (*instance);
+        ASSERT_NE (after.plugin, nullptr);
+        EXPECT_TRUE (after.plugin->isEquivalentTo (before.plugin.get(), false));
+
+        const auto heard = playChord (*instance);
+        EXPECT_TRUE (allFinite (heard));
+        EXPECT_LT (heard.getMagnitude (0, heard.getNumSamples()), 1.0f);
+    }
+}
+
+TEST (StateHost, HostileGainInAProjectStaysBelowFullScale)
+{
+    auto original = loadInstance();
+    ASSERT_NE (original, nullptr);
+    auto project = saveProject (*original);
+    ASSERT_NE (savedRecord (project), nullptr);
+
+    for (const char* gain : { "1000", "1e30", "3.4e38" })
+    {
+        SCOPED_TRACE (gain);
+        savedRecord (project)->setAttribute ("gain", gain);
+
+        auto instance = loadInstance();
+        ASSERT_NE (instance, nullptr);
+        openProject (*instance, project);
+        auto heard = playChord (*instance);
+        EXPECT_TRUE (allFinite (heard));
+        EXPECT_GT (heard.getMagnitude (0, heard.getNumSamples()), 1.0e-3f);
+        EXPECT_LT (heard.getMagnitude (0, heard.getNumSamples()), 1.0f);
+
+        // Saved and reopened, the project keeps its record and its level.
+        const auto saved = saveProject (*instance);
+        ASSERT_NE (savedRecord (saved), nullptr);
+        EXPECT_EQ (savedRecord (saved)->getStringAttribute ("gain").getFloatValue(), juce::String (gain).getFloatValue());
+        auto reopened = loadInstance();
+        ASSERT_NE (reopened, nullptr);
+        openProject (*reopened, saved);
+        heard = playChord (*reopened);
+        EXPECT_TRUE (allFinite (heard));
+        EXPECT_LT (heard.getMagnitude (0, heard.getNumSamples()), 1.0f);
+    }
+}
+
+TEST (StateHost, NonNumbersFromTheHostNeverReachTheProject)
+{
+    auto instance = loadInstance();
+    ASSERT_NE (instance, nullptr);
+
+    // Space, Output and Chorus, set to what the VST3 contract forbids.
+    for (const int index : { 6, 9, 18 })
+        instance->getParameters()[index]->setValue (std::numeric_limits<float>::quiet_NaN());
+    const auto heard = playChord (*instance);
+    EXPECT_TRUE (allFinite (heard));
+    EXPECT_GT (heard.getMagnitude (0, heard.getNumSamples()), 1.0e-3f);
+
+    const auto saved = saveProject (*instance);
+    ASSERT_NE (saved.plugin, nullptr);
+    for (const auto* param : saved.plugin->getChildWithTagNameIterator ("PARAM"))
+        EXPECT_TRUE (std::isfinite (param->getDoubleAttribute ("value"))) << param->getStringAttribute ("id");
+    EXPECT_EQ (saved.plugin->getChildByAttribute ("id", "space")->getDoubleAttribute ("value"), 0.5);
+    EXPECT_EQ (saved.plugin->getChildByAttribute ("id", "chorus")->getDoubleAttribute ("value"), 1.0);
 }

@@ -1,3 +1,7 @@
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "PluginProcessor.h"
@@ -232,8 +236,61 @@ TEST (Favourites, UnwritableFolderLeavesTheListInMemory)
     EXPECT_EQ (velmoraFolder.loadFileAsString(), "not a folder");
 }
 
+TEST (Favourites, OnlyASmallRegularFileIsReadAndAnythingElseGivesWayToTheNextWrite)
+{
+    const auto makeFifo = [] (const juce::File& f) { ASSERT_EQ (mkfifo (f.getFullPathName().toRawUTF8(), 0600), 0); };
+    const auto linkTo = [] (const juce::String& target)
+    {
+        return [target] (const juce::File& f) { ASSERT_EQ (symlink (target.toRawUTF8(), f.getFullPathName().toRawUTF8()), 0); };
+    };
+    const auto sparse = [] (const juce::File& f)
+    {
+        ASSERT_TRUE (f.replaceWithText ("F:Slow Aurora"));
+        ASSERT_EQ (truncate (f.getFullPathName().toRawUTF8(), (off_t) 1 << 30), 0);
+    };
+    const auto regular = [] (const juce::File& f) { ASSERT_TRUE (f.replaceWithText ("F:Slow Aurora\r\nU:My Pad")); };
+
+    struct Case
+    {
+        const char* what;
+        std::function<void (const juce::File&)> make;
+        juce::StringArray read;
+        std::string afterToggle;
+    };
+    const Case cases[] = {
+        { "pipe (opening it for reading would block)", makeFifo, {}, "F:Moon Wash" },
+        { "link to an endless device", linkTo ("/dev/zero"), {}, "F:Moon Wash" },
+        { "a gigabyte, sparse", sparse, {}, "F:Moon Wash" },
+        { "dangling link", linkTo ("/nowhere/at/all"), {}, "F:Moon Wash" },
+        { "folder", [] (const juce::File& f) { ASSERT_TRUE (f.createDirectory()); }, {}, "F:Moon Wash" },
+        { "regular file", regular, { "F:Slow Aurora", "U:My Pad" }, "F:Slow Aurora\r\nU:My Pad\r\nF:Moon Wash" },
+        { "link to a regular file", [&] (const juce::File& f)
+          {
+              regular (f.getSiblingFile ("elsewhere.txt"));
+              linkTo (f.getSiblingFile ("elsewhere.txt").getFullPathName()) (f);
+          },
+          { "F:Slow Aurora", "U:My Pad" }, "F:Slow Aurora\r\nU:My Pad\r\nF:Moon Wash" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        velmora::test::useFreshHome();
+        const auto file = VelmoraAudioProcessor().getPresetFavouritesFile();
+        c.make (file);
+
+        VelmoraAudioProcessor processor;
+        EXPECT_EQ (Access::list (processor), c.read);
+
+        EXPECT_TRUE (toggle (processor, "Moon Wash", true));
+        EXPECT_TRUE (file.existsAsFile() && ! file.isSymbolicLink());
+        EXPECT_EQ (textOf (file), c.afterToggle);
+    }
+}
+
 TEST (Favourites, TwoInstancesKeepEachOthersStars)
 {
+    velmora::test::useFreshHome();
     VelmoraAudioProcessor a, b;
     a.getPresetFavouritesFile().deleteFile();
     a.loadPresetFavouritesFromDisk();

@@ -1,7 +1,9 @@
 #include <cmath>
+#include <limits>
 #include <gtest/gtest.h>
 
-#include "PluginProcessor.h"
+#include "RenderedAudio.h"
+#include "StateBlob.h"
 
 struct HostStateTag {};
 
@@ -86,6 +88,26 @@ namespace
                    && record == o.record && isFactory == o.isFactory;
         }
     };
+
+    // Each blob leaves a processor exactly as it was, and playing as before.
+    void expectEachRefusedWhole (const std::vector<std::pair<const char*, juce::MemoryBlock>>& blobs)
+    {
+        for (const auto& [what, blob] : blobs)
+        {
+            SCOPED_TRACE (what);
+            VelmoraAudioProcessor processor;
+            processor.setFloatParameter ("space", 0.9f);
+            Access::setIndex (processor, 3);
+            const Snapshot before (processor);
+
+            restore (processor, blob);
+            EXPECT_TRUE (Snapshot (processor) == before);
+
+            const auto heard = velmora::test::playChord (processor, 8);
+            EXPECT_TRUE (velmora::test::everySampleFinite (heard));
+            EXPECT_LT (velmora::test::peakOf (heard), 2.0f);
+        }
+    }
 
     // A processor on an inspire record with one macro moved afterwards.
     void putOnInspiredSound (VelmoraAudioProcessor& processor)
@@ -215,17 +237,114 @@ TEST (HostState, ForeignBrokenOrTruncatedBlobsChangeNothing)
     lengthBytes[1] = lengthBytes[2] = lengthBytes[3] = 0;
     blobs.emplace_back ("short length", shortLength);
 
-    for (const auto& [what, blob] : blobs)
-    {
-        SCOPED_TRACE (what);
-        VelmoraAudioProcessor processor;
-        processor.setFloatParameter ("space", 0.9f);
-        Access::setIndex (processor, 3);
-        const Snapshot before (processor);
+    expectEachRefusedWhole (blobs);
+}
 
-        restore (processor, blob);
-        EXPECT_TRUE (Snapshot (processor) == before);
+TEST (HostState, HostileStateTextIsRefusedWhole)
+{
+    VelmoraAudioProcessor source;
+    putOnInspiredSound (source);
+    const auto text = xmlOf (stateOf (source))->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader());
+    ASSERT_TRUE (text.startsWith ("<Parameters ") && text.endsWith ("</Parameters>"));
+    const auto body = text.fromFirstOccurrenceOf ("<Parameters ", false, false);
+    const auto withDoctype = [&] (const juce::String& declarations, const juce::String& reference)
+    {
+        return "<!DOCTYPE Parameters [" + declarations + "]><Parameters extra=\"" + reference + "\" " + body;
+    };
+    const auto beforeClosing = [&] (const juce::String& inserted)
+    {
+        return text.upToLastOccurrenceOf ("</Parameters>", false, false) + inserted + "</Parameters>";
+    };
+
+    std::vector<std::pair<const char*, juce::MemoryBlock>> blobs;
+    blobs.emplace_back ("self-referring entity", velmora::test::stateBlobOf (withDoctype ("<!ENTITY a \"x&a;\">", "&a;")));
+    blobs.emplace_back ("internal entity expanded thousands of times",
+                        velmora::test::stateBlobOf (withDoctype ("<!ENTITY b \"bbbbbbbbbbbbbbbb\">", juce::String::repeatedString ("&b;", 5000))));
+    blobs.emplace_back ("nesting tens of thousands deep",
+                        velmora::test::stateBlobOf (beforeClosing (juce::String::repeatedString ("<a>", 50000) + juce::String::repeatedString ("</a>", 50000))));
+    blobs.emplace_back ("very many ampersands",
+                        velmora::test::stateBlobOf (beforeClosing ("<x v=\"" + juce::String::repeatedString ("&", 500000) + "\"/>")));
+    blobs.emplace_back ("escapes whose copying runs away",
+                        velmora::test::stateBlobOf (beforeClosing ("<x v=\"" + juce::String::repeatedString ("&amp;", 100000) + "\"/>")));
+    blobs.emplace_back ("more elements than a state has",
+                        velmora::test::stateBlobOf (beforeClosing (juce::String::repeatedString ("<PARAM id=\"unknown\" value=\"1\"/>", 100))));
+    blobs.emplace_back ("a parameter with a repeated attribute",
+                        velmora::test::stateBlobOf (text.replace ("<PARAM id=\"space\" value=\"", "<PARAM id=\"space\" value=\"0.1\" value=\"")));
+    blobs.emplace_back ("a record with a repeated attribute",
+                        velmora::test::stateBlobOf (text.replace ("<VELMORA_PRESET name=", "<VELMORA_PRESET gain=\"1000\" name=")));
+
+    // The untouched text is accepted, so each refusal is the change's doing.
+    VelmoraAudioProcessor control;
+    restore (control, velmora::test::stateBlobOf (text));
+    EXPECT_EQ (rawValues (control), rawValues (source));
+
+    expectEachRefusedWhole (blobs);
+}
+
+TEST (HostState, HostileGainInAProjectPlaysAtFullGainAndIsKept)
+{
+    VelmoraAudioProcessor source;
+    const auto xml = xmlOf (stateOf (source));
+    ASSERT_NE (xml, nullptr);
+    const auto withGain = [&] (const char* gain)
+    {
+        juce::XmlElement copy (*xml);
+        copy.getChildByName ("VELMORA_PRESET")->setAttribute ("gain", gain);
+        return blobOf (copy);
+    };
+
+    VelmoraAudioProcessor atFullGain;
+    restore (atFullGain, withGain ("1"));
+    const auto reference = velmora::test::playChord (atFullGain);
+    ASSERT_TRUE (velmora::test::everySampleFinite (reference));
+    ASSERT_GT (velmora::test::peakOf (reference), 1.0e-3f);
+
+    for (const char* gain : { "1000", "1e30", "3.4e38" })
+    {
+        SCOPED_TRACE (gain);
+        VelmoraAudioProcessor processor;
+        restore (processor, withGain (gain));
+        EXPECT_TRUE (velmora::test::sameAudio (velmora::test::playChord (processor), reference));
+
+        // The project keeps what it held.
+        EXPECT_EQ (Access::current (processor).gain, juce::String (gain).getFloatValue());
+        const auto saved = xmlOf (stateOf (processor));
+        EXPECT_EQ ((float) saved->getChildByName ("VELMORA_PRESET")->getDoubleAttribute ("gain"), juce::String (gain).getFloatValue());
     }
+}
+
+TEST (HostState, NonNumbersFromTheHostReachNeitherTheProjectNorTheEngine)
+{
+    // A host breaking the VST3 contract sets parameters to a non-number (the
+    // wrapper passes on what it gets, as below); the other processor has
+    // them at their defaults.
+    const auto setAsTheWrapperDoes = [] (juce::AudioProcessorParameter* parameter, float value)
+    {
+        parameter->setValue (value);
+        parameter->sendValueChangedMessageToListeners (value);
+    };
+
+    const int poisoned[] = { ParameterIDs::space, ParameterIDs::output, ParameterIDs::reverbAmount,
+                             ParameterIDs::chorus, ParameterIDs::tovrakMode };
+    VelmoraAudioProcessor fromHost, atDefaults;
+    for (const int index : poisoned)
+    {
+        setAsTheWrapperDoes (fromHost.getParameters()[index], std::numeric_limits<float>::quiet_NaN());
+        auto* parameter = atDefaults.getParameters()[index];
+        setAsTheWrapperDoes (parameter, parameter->getDefaultValue());
+    }
+    ASSERT_TRUE (std::isnan (fromHost.getParameterTree().getRawParameterValue ("space")->load()));
+
+    EXPECT_FLOAT_EQ (fromHost.getFloatParameter ("space", -1.0f), 0.5f);
+    EXPECT_TRUE (fromHost.getBoolParameter ("chorus", false));
+    EXPECT_EQ (stateOf (fromHost), stateOf (atDefaults));
+    const auto saved = xmlOf (stateOf (fromHost));
+    for (const auto* param : saved->getChildWithTagNameIterator ("PARAM"))
+        EXPECT_TRUE (std::isfinite (param->getDoubleAttribute ("value"))) << param->getStringAttribute ("id");
+
+    const auto heard = velmora::test::playChord (fromHost);
+    EXPECT_TRUE (velmora::test::everySampleFinite (heard));
+    EXPECT_TRUE (velmora::test::sameAudio (heard, velmora::test::playChord (atDefaults)));
 }
 
 TEST (HostState, NonNumbersInABlobBecomeSafeValues)

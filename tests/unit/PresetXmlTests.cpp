@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "GuardedXml.h"
 #include "PresetFieldTable.h"
-#include "PresetFileReader.h"
 #include "PresetXml.h"
 
 using PresetData = VelmoraPresetData;
@@ -35,7 +35,7 @@ namespace
     PresetData throughXmlText (const PresetData& preset)
     {
         const auto text = velmora::presetDataToXml (preset)->toString();
-        const auto parsed = velmora::parsePresetXmlText (text);
+        const auto parsed = velmora::parseGuardedXml (text);
         if (parsed == nullptr)
         {
             ADD_FAILURE() << "the written text does not parse back";

@@ -1,18 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "TestAccess.h"
+#include "RenderedAudio.h"
 
-namespace
-{
-    bool allZero (const juce::AudioBuffer<float>& buffer)
-    {
-        for (int c = 0; c < buffer.getNumChannels(); ++c)
-            for (int i = 0; i < buffer.getNumSamples(); ++i)
-                if (buffer.getSample (c, i) != 0.0f)
-                    return false;
-        return true;
-    }
-}
+using velmora::test::allZero;
 
 TEST (ProcessorShell, IdentityAndPrograms)
 {
@@ -25,15 +15,17 @@ TEST (ProcessorShell, IdentityAndPrograms)
     EXPECT_TRUE (processor.hasEditor());
     EXPECT_FALSE (processor.supportsDoublePrecisionProcessing());
 
+    // One program, with a name: the VST3 rules refuse an unnamed one.
     EXPECT_EQ (processor.getNumPrograms(), 1);
     EXPECT_EQ (processor.getCurrentProgram(), 0);
-    for (int index : { -1, 0, 1, 99 })
+    EXPECT_EQ (processor.getProgramName (0), "Default");
+    for (int index : { -1, 1, 99 })
         EXPECT_EQ (processor.getProgramName (index), "");
 
     processor.setCurrentProgram (3);
     processor.changeProgramName (0, "Renamed");
     EXPECT_EQ (processor.getCurrentProgram(), 0);
-    EXPECT_EQ (processor.getProgramName (0), "");
+    EXPECT_EQ (processor.getProgramName (0), "Default");
 }
 
 TEST (ProcessorShell, BusesAreOneStereoOutputAndNoInput)

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "AllocationCounter.h"
-#include "TestAccess.h"
+#include "RenderedAudio.h"
 
 struct RenderTag {};
 
@@ -147,16 +147,6 @@ namespace
         return false;
     }
 
-    bool identical (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
-    {
-        if (a.getNumChannels() != b.getNumChannels() || a.getNumSamples() != b.getNumSamples())
-            return false;
-        for (int c = 0; c < a.getNumChannels(); ++c)
-            if (std::memcmp (a.getReadPointer (c), b.getReadPointer (c), sizeof (float) * (size_t) a.getNumSamples()) != 0)
-                return false;
-        return true;
-    }
-
     const std::initializer_list<int> chord { 48, 55, 60, 64 };
 }
 
@@ -205,8 +195,8 @@ TEST (Render, SameSeedAndNotesRenderBitIdentically)
     const auto otherSeed = renderWithSeed (8);
 
     ASSERT_GT (measure (first).peak, 0.01f);
-    EXPECT_TRUE (identical (first, second));
-    EXPECT_FALSE (identical (first, otherSeed));
+    EXPECT_TRUE (velmora::test::sameAudio (first, second));
+    EXPECT_FALSE (velmora::test::sameAudio (first, otherSeed));
 }
 
 TEST (Render, BrightHighNotesStayFiniteAtEveryRate)
@@ -290,7 +280,7 @@ TEST (Render, SilentEngineLeavesBufferAndModulatorsAlone)
     const auto noise = Seam::noiseState (*p);
     RenderSeam::render (*p, buffer);
 
-    EXPECT_TRUE (identical (buffer, before));
+    EXPECT_TRUE (velmora::test::sameAudio (buffer, before));
     EXPECT_EQ (RenderSeam::slowPhaseA (*p), slow);
     EXPECT_EQ (RenderSeam::lfo1Phase (*p), lfo);
     EXPECT_EQ (Seam::noiseState (*p), noise);

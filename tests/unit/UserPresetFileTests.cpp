@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "FileFaults.h"
-#include "PluginProcessor.h"
 #include "PresetFieldTable.h"
 #include "PresetXml.h"
+#include "RenderedAudio.h"
 #include "TestHome.h"
 
 struct UserPresetFilesTag {};
@@ -150,6 +150,11 @@ TEST_F (UserPresetFiles, StartUpListsExactlyTheReadablePresetsSortedByFileName)
                                       + juce::String::repeatedString ("padding ", 140000) + " --></VELMORA_PRESET>");
     write ("t-entity-loop.vmpreset", "<!DOCTYPE r [<!ENTITY a \"x&a;\">]><r name=\"&a;\"/>");
     write ("u-deep.vmpreset", juce::String::repeatedString ("<a>", 60000) + juce::String::repeatedString ("</a>", 60000));
+    write ("u-ampersands.vmpreset", "<VELMORA_PRESET name=\"" + juce::String::repeatedString ("&", 1000000) + "\"/>");
+    write ("u-escapes.vmpreset", "<VELMORA_PRESET name=\"" + juce::String::repeatedString ("&amp;", 200000) + "\"/>");
+    write ("u-repeated.vmpreset", "<VELMORA_PRESET name=\"Twice\" gain=\"0.5\" gain=\"1000\"/>");
+    write ("u-entity-growth.vmpreset", "<!DOCTYPE r [<!ENTITY b \"bbbbbbbbbbbbbbbb\">]><r name=\""
+                                           + juce::String::repeatedString ("&b;", 5000) + "\"/>");
     ASSERT_TRUE (folder.getChildFile ("v-folder.vmpreset").createDirectory());
     link (home.getChildFile ("nowhere"), "w-dangling.vmpreset");
 
@@ -158,16 +163,20 @@ TEST_F (UserPresetFiles, StartUpListsExactlyTheReadablePresetsSortedByFileName)
     VelmoraAudioProcessor processor;
     processor.reloadUserPresetsFromDisk();
 
+    // Files with a DOCTYPE are refused whatever it names.
     EXPECT_EQ (listedNames (processor), lines ({ "Good A | Warm Pads", "Good B | Deep Pads", "Ethereal Horizons | User",
-                                                "d-unnamed | User", "Outside secret | Cinematic", "Pipe DTD x | x",
-                                                "Linked | Air Pads" }));
+                                                "d-unnamed | User", "Linked | Air Pads" }));
 
     const auto& presets = Access::userPresets (processor);
-    ASSERT_EQ (presets.size(), 7u);
+    ASSERT_EQ (presets.size(), 5u);
     EXPECT_EQ (presets[0].cutoff, 1234.5f);
     auto foreignExpected = describeFields (PresetData {});
     foreignExpected[1].value = "User";
     EXPECT_EQ (describeFields (presets[2]), foreignExpected);
+
+    const auto heard = velmora::test::playChord (processor, 8);
+    EXPECT_TRUE (velmora::test::everySampleFinite (heard));
+    EXPECT_LT (velmora::test::peakOf (heard), 2.0f);
 }
 
 TEST_F (UserPresetFiles, LoadingAFileThatIsNotAPresetChangesNothing)
@@ -195,6 +204,33 @@ TEST_F (UserPresetFiles, LoadingAFileThatIsNotAPresetChangesNothing)
         SCOPED_TRACE (file.getFileName());
         EXPECT_FALSE (processor.loadUserPresetFromFile (file));
         EXPECT_TRUE (Snapshot (processor) == before);
+    }
+}
+
+TEST_F (UserPresetFiles, HostileGainInAFilePlaysAtFullGainAndIsKept)
+{
+    const auto fileWithGain = [this] (const juce::String& gain)
+    {
+        auto xml = velmora::presetDataToXml (named ("Loud", "User"));
+        xml->setAttribute ("gain", gain);
+        const auto file = folder.getChildFile ("gain " + gain + ".vmpreset");
+        EXPECT_TRUE (file.replaceWithText (xml->toString()));
+        return file;
+    };
+
+    VelmoraAudioProcessor atFullGain;
+    ASSERT_TRUE (atFullGain.loadUserPresetFromFile (fileWithGain ("1")));
+    const auto reference = velmora::test::playChord (atFullGain);
+    ASSERT_TRUE (velmora::test::everySampleFinite (reference));
+    ASSERT_GT (velmora::test::peakOf (reference), 1.0e-3f);
+
+    for (const juce::String gain : { "1000", "1e30", "3.4e38" })
+    {
+        SCOPED_TRACE (gain);
+        VelmoraAudioProcessor processor;
+        ASSERT_TRUE (processor.loadUserPresetFromFile (fileWithGain (gain)));
+        EXPECT_TRUE (velmora::test::sameAudio (velmora::test::playChord (processor), reference));
+        EXPECT_EQ (processor.captureCurrentPresetData().gain, gain.getFloatValue());
     }
 }
 

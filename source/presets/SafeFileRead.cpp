@@ -1,4 +1,4 @@
-#include "PresetFileReader.h"
+#include "SafeFileRead.h"
 
 #if JUCE_WINDOWS
  #include <filesystem>
@@ -12,9 +12,9 @@
 
 namespace velmora
 {
+   #if ! JUCE_WINDOWS
     namespace
     {
-       #if ! JUCE_WINDOWS
         struct ScopedDescriptor
         {
             int fd;
@@ -25,25 +25,8 @@ namespace velmora
         {
             return S_ISREG (info.st_mode) && info.st_size >= 0 && (size_t) info.st_size <= maxBytes;
         }
-       #endif
-
-        // Counts every '<' that could open an element: an upper bound on the
-        // number of elements and hence on their nesting depth.
-        bool hasAtMostElementTags (const juce::String& text, int limit)
-        {
-            int count = 0;
-            for (auto p = text.getCharPointer(); ! p.isEmpty();)
-            {
-                if (p.getAndAdvance() != '<')
-                    continue;
-
-                const auto next = *p;
-                if (next != '/' && next != '!' && next != '?' && ++count > limit)
-                    return false;
-            }
-            return true;
-        }
     }
+   #endif
 
    #if JUCE_WINDOWS
     std::optional<juce::MemoryBlock> readRegularFileCapped (const juce::File& file, size_t maxBytes)
@@ -81,12 +64,16 @@ namespace velmora
         if (descriptor.fd < 0 || ::fstat (descriptor.fd, &info) != 0 || ! isSmallRegularFile (info, maxBytes))
             return std::nullopt;
 
-        // The file may grow while it is read: one byte more than allowed
-        // is enough to know it is too large.
-        juce::MemoryBlock data (maxBytes + 1);
+        // Room for the size stat gave and one byte more, to see the end of the
+        // file. It may grow while it is read: the room grows with it, up to
+        // one byte more than allowed, which is enough to know it is too large.
+        juce::MemoryBlock data ((size_t) info.st_size + 1);
         size_t total = 0;
-        while (total < data.getSize())
+        while (total <= maxBytes)
         {
+            if (total == data.getSize())
+                data.setSize (juce::jmin (2 * data.getSize(), maxBytes + 1));
+
             const auto count = ::read (descriptor.fd, static_cast<char*> (data.getData()) + total, data.getSize() - total);
             if (count == 0)
                 break;
@@ -106,26 +93,4 @@ namespace velmora
         return data;
     }
    #endif
-
-    std::unique_ptr<juce::XmlElement> parsePresetXmlText (const juce::String& text)
-    {
-        // The framework's parser expands entities recursively without a
-        // bound; a self-referring declaration would crash the host. No
-        // preset needs a declared entity.
-        if (text.containsIgnoreCase ("<!ENTITY") || ! hasAtMostElementTags (text, maxPresetFileElements))
-            return nullptr;
-
-        // Parsing from text, not from a file: there is no input source from
-        // which a DOCTYPE or entity could pull in another file.
-        return juce::XmlDocument (text).getDocumentElement();
-    }
-
-    std::unique_ptr<juce::XmlElement> readPresetFileXml (const juce::File& file)
-    {
-        const auto bytes = readRegularFileCapped (file, maxPresetFileBytes);
-        if (! bytes.has_value() || bytes->isEmpty())
-            return nullptr;
-
-        return parsePresetXmlText (juce::String::createStringFromData (bytes->getData(), (int) bytes->getSize()));
-    }
 }

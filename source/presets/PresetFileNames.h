@@ -1,0 +1,23 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+namespace velmora
+{
+    inline const juce::String presetFileExtension { ".vmpreset" };
+
+    // The file a preset chosen as `file` is written to: `file` itself when it
+    // already ends in the extension (in any letter case), else `file` with the
+    // part after the last dot of its name replaced by the extension, or with
+    // the extension appended when its name has no dot.
+    juce::File withPresetFileExtension (const juce::File& file);
+
+    // The file name (without extension) a save dialog proposes for a preset.
+    // A preset file can set its name to anything, so the characters that would
+    // lead out of the folder or that the platform refuses in a file name are
+    // dropped; "Velmora Preset" stands in when nothing is left.
+    juce::String makeProposedPresetFileName (const juce::String& presetName);
+
+    // The proposed name plus the extension, always directly inside `folder`.
+    juce::File makeProposedPresetFile (const juce::File& folder, const juce::String& presetName);
+}

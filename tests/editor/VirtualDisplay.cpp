@@ -1,0 +1,32 @@
+#include "VirtualDisplay.h"
+
+#include <initializer_list>
+#include <memory>
+
+#include <X11/Xlib.h>
+
+namespace velmora::test
+{
+    // JUCE 7 writes the window-manager protocol atoms onto every new window
+    // without checking that they exist. On a virtual display with no window
+    // manager nobody has named them yet, so the server refuses the window
+    // (BadAtom) and Xlib ends the process. Naming them first avoids that; the
+    // connection stays open for the whole run, because the server forgets its
+    // atoms when its last client leaves.
+    void nameWindowManagerAtoms()
+    {
+        struct CloseDisplay
+        {
+            void operator() (Display* display) const { XCloseDisplay (display); }
+        };
+
+        static std::unique_ptr<Display, CloseDisplay> connection (XOpenDisplay (nullptr));
+
+        if (connection == nullptr)
+            return;
+
+        for (auto* name : { "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW",
+                            "_NET_WM_PING", "WM_CHANGE_STATE", "WM_STATE" })
+            XInternAtom (connection.get(), name, False);
+    }
+}
