@@ -1,6 +1,5 @@
 #include "PluginProcessor.h"
 #include "EngineMath.h"
-#include "FastMath.h"
 #include "FastNoise.h"
 #include "LadderFilter.h"
 #include "MathKernels.h"

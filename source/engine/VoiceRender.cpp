@@ -2,8 +2,6 @@
 
 #include "EngineMath.h"
 
-using velmora::clampSafe;
-
 velmora::MacroValues VelmoraAudioProcessor::readMacroValues() const noexcept
 {
     const auto& p = currentPadPreset;

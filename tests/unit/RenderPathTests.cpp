@@ -1,5 +1,8 @@
+#include <cctype>
 #include <functional>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -106,21 +109,47 @@ namespace
               p.applyPresetData (r);
           }, 512, "0x050cb4aa93780b42" },
     };
+
+    std::string caseName (const ::testing::TestParamInfo<size_t>& info)
+    {
+        std::string name;
+        for (const char* c = cases[info.param].name; *c != '\0'; ++c)
+            if (std::isalnum ((unsigned char) *c))
+                name += *c;
+        return name;
+    }
+
+    std::vector<size_t> casesAgainstReference()
+    {
+        std::vector<size_t> indices;
+        for (size_t i = 0; i < std::size (cases); ++i)
+            if (cases[i].againstReference)
+                indices.push_back (i);
+        return indices;
+    }
 }
+
+// One record per test, so that the runner can render several at once.
+class RenderPath : public ::testing::TestWithParam<size_t>
+{
+protected:
+    const RenderCase& record() const { return cases[GetParam()]; }
+};
+
+class RenderPathAgainstReference : public RenderPath {};
 
 // Wider vectors take several copies or samples at a time, with the same
 // elementwise arithmetic and no fused multiply-adds: a project must sound the
 // same, byte for byte, on every machine. The digests were taken with 512-bit
 // vectors; every width the machine running the test has is checked against them.
-TEST (RenderPath, EveryVectorWidthRendersTheSameBytes)
+TEST_P (RenderPath, EveryVectorWidthRendersTheSameBytes)
 {
     const auto& widths = velmora::fastRenderPaths();
-    for (const auto& c : cases)
-        for (size_t w = 0; w < widths.size(); ++w)
-        {
-            SCOPED_TRACE (testing::Message() << c.name << ", " << (128 << w) << "-bit vectors");
-            EXPECT_EQ (digestOf (renderCase (c, 1.0, *widths[w])), c.digest);
-        }
+    for (size_t w = 0; w < widths.size(); ++w)
+    {
+        SCOPED_TRACE (testing::Message() << (128 << w) << "-bit vectors");
+        EXPECT_EQ (digestOf (renderCase (record(), 1.0, *widths[w])), record().digest);
+    }
 }
 
 // The fast kernels against the library's sine, tanh and power of two, each
@@ -128,27 +157,23 @@ TEST (RenderPath, EveryVectorWidthRendersTheSameBytes)
 // value. The kernels stay within two float steps of it; summed over the copies
 // and layers of every voice and passed through filters, envelopes and effects
 // the renders stay within a millionth of full scale of each other on every sample.
-TEST (RenderPath, FastKernelsRenderWithinAMillionthOfTheLibraryFunctions)
+TEST_P (RenderPathAgainstReference, FastKernelsRenderWithinAMillionthOfTheLibraryFunctions)
 {
-    for (const auto& c : cases)
-    {
-        if (! c.againstReference)
-            continue;
+    const auto fast = renderCase (record(), 2.0);
+    const auto reference = renderCase (record(), 2.0, velmora::referenceRenderPath());
 
-        SCOPED_TRACE (c.name);
-        const auto fast = renderCase (c, 2.0);
-        const auto reference = renderCase (c, 2.0, velmora::referenceRenderPath());
-
-        double worst = 0.0;
-        float peak = 0.0f;
-        for (int ch = 0; ch < 2; ++ch)
-            for (int i = 0; i < fast.getNumSamples(); ++i)
-            {
-                worst = std::max (worst, std::abs ((double) fast.getSample (ch, i) - reference.getSample (ch, i)));
-                peak = std::max (peak, std::abs (reference.getSample (ch, i)));
-            }
-        EXPECT_LE (worst, 1.0e-6);
-        EXPECT_GT (worst, 0.0); // the two really are different functions
-        EXPECT_GT (peak, 0.01f);
-    }
+    double worst = 0.0;
+    float peak = 0.0f;
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < fast.getNumSamples(); ++i)
+        {
+            worst = std::max (worst, std::abs ((double) fast.getSample (ch, i) - reference.getSample (ch, i)));
+            peak = std::max (peak, std::abs (reference.getSample (ch, i)));
+        }
+    EXPECT_LE (worst, 1.0e-6);
+    EXPECT_GT (worst, 0.0); // the two really are different functions
+    EXPECT_GT (peak, 0.01f);
 }
+
+INSTANTIATE_TEST_SUITE_P (Records, RenderPath, ::testing::Range ((size_t) 0, std::size (cases)), caseName);
+INSTANTIATE_TEST_SUITE_P (Records, RenderPathAgainstReference, ::testing::ValuesIn (casesAgainstReference()), caseName);
