@@ -6,9 +6,10 @@
 //
 // Knobs and orbs are painted at full value, where every ring segment and tick
 // is drawn; the display advances its animation by one tick per frame. The
-// display's area of the whole window is repainted as its timer makes the window
-// do: the background and the edges of the orbs beneath are drawn again with it.
-// Then the whole window is painted at 1180 x 720 and 2360 x 1440 and, with a
+// display's whole rectangle in the window is then repainted with what lies
+// beneath it (the window's kept background and the orbs' edges), a little more
+// than its timer asks for. The whole window is painted at 1180 x 720 and
+// 2360 x 1440 (after the first frame at a size, from its kept background) and, with a
 // display (a virtual one will do), opened at 1180 x 720 to measure what the
 // idle window costs, animation, repaints and blits included.
 

@@ -84,10 +84,19 @@ namespace
 
 void VelmoraAudioProcessorEditor::paint (juce::Graphics& g)
 {
-    g.fillAll (juce::Colour (5, 8, 15));
-
     if (getWidth() <= 0 || getHeight() <= 0)
+    {
+        g.fillAll (juce::Colour (5, 8, 15));
         return;
+    }
+
+    backgroundLayers.draw (g, getWidth(), getHeight(), [this] (juce::Graphics& layers) { paintBackgroundLayers (layers); });
+    paintOutputKnob (g);
+}
+
+void VelmoraAudioProcessorEditor::paintBackgroundLayers (juce::Graphics& g)
+{
+    g.fillAll (juce::Colour (5, 8, 15));
 
     juce::ColourGradient background (juce::Colour (8, 13, 24), 0.0f, 0.0f,
                                      juce::Colour (20, 10, 26), (float) getWidth(), (float) getHeight(), false);
@@ -104,9 +113,19 @@ void VelmoraAudioProcessorEditor::paint (juce::Graphics& g)
     g.drawLine (24.0f, 608.0f, 1156.0f, 608.0f, 1.0f);
 
     drawPresetBar (g, (float) subtitleLabel.getBottom() + 11.0f);
+}
 
+void VelmoraAudioProcessorEditor::paintOutputKnob (juce::Graphics& g)
+{
     const auto sliderBounds = outputSlider.getBounds().toFloat();
 
-    if (sliderBounds.getWidth() > 0.0f && sliderBounds.getHeight() > 0.0f)
+    if (sliderBounds.getWidth() <= 0.0f || sliderBounds.getHeight() <= 0.0f)
+        return;
+
+    const juce::Graphics::ScopedSaveState designSpace (g);
+    g.addTransform (getGuiTransform());
+
+    // Most repaints are the centre display's, far from the knob.
+    if (g.clipRegionIntersects (getOutputKnobArea (sliderBounds).getSmallestIntegerContainer()))
         drawOutputKnob (g, sliderBounds, (float) outputSlider.getValue());
 }

@@ -147,6 +147,12 @@ void VelmoraMacroOrb::paint (juce::Graphics& g)
     const auto discRadius = 0.37f * area.getWidth();
     const auto circle = [centre] (float radius) { return squareAround (centre, 2.0f * radius); };
 
+    // The centre display repaints 30 times a second over a corner of the orb
+    // where the orb draws nothing. Its widest drawing, the outer shadow ring,
+    // reaches 51 units beyond the disc.
+    if (! g.clipRegionIntersects (circle (discRadius + 52.0f).getSmallestIntegerContainer()))
+        return;
+
     const auto value = (float) slider.getValue();
     const auto lit = juce::jlimit (0, numTicks, (int) std::round (value * (float) numTicks));
 

@@ -8,6 +8,16 @@ juce::String makeOutputLevelText (float value)
     return juce::String (39.0f * value - 36.0f, 1) + " dB";
 }
 
+juce::Rectangle<float> getOutputKnobArea (juce::Rectangle<float> sliderBounds)
+{
+    // The texts start 7 units above the slider, the meter ends 98 units right
+    // of it and the knob's shadow 3 below it; 2 more cover antialiased edges.
+    return sliderBounds.withTop (sliderBounds.getY() - 7.0f)
+                       .withRight (sliderBounds.getRight() + 98.0f)
+                       .withBottom (sliderBounds.getBottom() + 3.0f)
+                       .expanded (2.0f);
+}
+
 void drawOutputKnob (juce::Graphics& g, juce::Rectangle<float> sliderBounds, float value)
 {
     const auto centre = sliderBounds.getCentre();

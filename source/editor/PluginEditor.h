@@ -6,6 +6,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "LayerCache.h"
 #include "MacroOrb.h"
 #include "PluginProcessor.h"
 #include "SmallMacroKnob.h"
@@ -56,6 +57,11 @@ private:
     // The buttons that carry the shared button look.
     std::array<juce::TextButton*, 15> getStyledButtons() noexcept;
 
+    // What the window paints beneath its controls: the layers that depend only
+    // on its size, then the output knob, which follows its value.
+    void paintBackgroundLayers (juce::Graphics& g);
+    void paintOutputKnob (juce::Graphics& g);
+
     VelmoraAudioProcessor& audioProcessor;
 
     MacroOrb orvaneOrb, mirrelOrb;
@@ -75,6 +81,7 @@ private:
     std::vector<std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment>> buttonAttachments;
     std::unique_ptr<AboutOverlay> aboutOverlay;
     std::shared_ptr<juce::FileChooser> fileChooser;
+    LayerCache backgroundLayers;
 
     // What the preset file dialogs do with their answer. A dialog can answer
     // after the host has closed the window, so each takes a safe pointer and

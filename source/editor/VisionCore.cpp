@@ -83,7 +83,15 @@ void VelmoraVisionCore::timerCallback()
     if (phase > 100.53097f)
         phase = 0.0f;
 
-    repaint();
+    // Only the glow disc and what lies inside it change; the rest of the
+    // rectangle shows the window beneath.
+    repaint (getMainSquare().expanded (16.0f).getSmallestIntegerContainer().getIntersection (getLocalBounds()));
+}
+
+juce::Rectangle<float> VelmoraVisionCore::getMainSquare() const
+{
+    const auto bounds = getLocalBounds().toFloat();
+    return squareAround (bounds.getCentre(), juce::jmin (bounds.getWidth(), bounds.getHeight()) - 24.0f);
 }
 
 VelmoraVisionCore::Blends VelmoraVisionCore::readBlends (const juce::AudioProcessorValueTreeState& parameters)
@@ -133,11 +141,9 @@ void VelmoraVisionCore::paint (juce::Graphics& g)
     const auto p = phase;
     const auto palette = [&blends, p] (PaletteWave wave) { return paletteColour (blends, p, wave); };
 
-    const auto bounds = getLocalBounds().toFloat();
-    const auto centre = bounds.getCentre();
-    const auto mainSide = juce::jmin (bounds.getWidth(), bounds.getHeight()) - 24.0f;
-    const auto half = mainSide / 2.0f;
-    const auto mainSquare = squareAround (centre, mainSide);
+    const auto mainSquare = getMainSquare();
+    const auto centre = mainSquare.getCentre();
+    const auto half = mainSquare.getWidth() / 2.0f;
 
     const auto wander = [centre, half] (float xScale, float yScale, float angle)
     {

@@ -25,6 +25,9 @@ public:
     static Blends readBlends (const juce::AudioProcessorValueTreeState& parameters);
 
 private:
+    // The square of the sphere; the glow disc around it reaches 16 units further.
+    juce::Rectangle<float> getMainSquare() const;
+
     VelmoraAudioProcessor& processor;
     float phase = 0.0f;
 

@@ -30,6 +30,15 @@ struct VelmoraEditorTestAccess<EditorWindowSeam>
     static Editor::SmallMacroKnob& chorusKnob (Editor& e) { return e.chorusKnob; }
     static Editor::SmallMacroKnob& toneKnob (Editor& e)   { return e.toneKnob; }
 
+    // The window's own painting drawn afresh, without its kept background picture.
+    static void paintWithoutCache (Editor& e, juce::Graphics& g)
+    {
+        e.paintBackgroundLayers (g);
+        e.paintOutputKnob (g);
+    }
+
+    static void paintOutputKnob (Editor& e, juce::Graphics& g) { e.paintOutputKnob (g); }
+
     static std::vector<juce::TextButton*> styledButtons (Editor& e)
     {
         const auto buttons = e.getStyledButtons();

@@ -88,6 +88,24 @@ TEST_F (VisionCore, AnimationReturnsToItsFirstFrameAfter2235Ticks)
     EXPECT_TRUE (imagesEqual (firstFrame, renderOnBlack (display)));
 }
 
+TEST_F (VisionCore, DrawsOnlyWithinTheRowsOfItsGlowDisc)
+{
+    // Each frame repaints only the glow disc's square, rows 16 to 303: the
+    // rows above and below must stay as the window beneath left them.
+    for (int frame = 0; frame < 12; ++frame)
+    {
+        const auto image = renderOnBlack (display);
+
+        for (const auto& rows : { juce::Range<int> (0, 16), juce::Range<int> (304, 320) })
+            for (int y = rows.getStart(); y < rows.getEnd(); ++y)
+                for (int x = 0; x < image.getWidth(); ++x)
+                    ASSERT_EQ (image.getPixelAt (x, y), juce::Colour (juce::Colours::black)) << "frame " << frame << " at " << x << ", " << y;
+
+        for (int tick = 0; tick < 190; ++tick)
+            display.timerCallback();
+    }
+}
+
 TEST_F (VisionCore, PaintsWithoutFaultWhenShrunkToNothing)
 {
     velmora::test::paintAtSizes (display, { 0, 10, 24, 40 });
