@@ -10,12 +10,16 @@ namespace velmora
 
     // Clamp that sends NaN to the lower bound: one bad value read from a preset
     // file must not turn the whole output into NaN. Infinities clamp as usual.
+    // Every comparison is made whatever the others give, so that the choices
+    // need no branch and loops using the clamp can be vectorised.
     template <typename T>
     inline T clampSafe (T value, T lower, T upper) noexcept
     {
-        if (std::isnan (value))
-            return lower;
-        return value < lower ? lower : (value > upper ? upper : value);
+        const bool below = value < lower;
+        const bool above = value > upper;
+        const bool notANumber = value != value;
+        const T clamped = below ? lower : (above ? upper : value);
+        return notANumber ? lower : clamped;
     }
 
     // True when no sample is infinite or not a number. Such a float has all

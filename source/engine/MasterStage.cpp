@@ -1,16 +1,16 @@
 #include "PluginProcessor.h"
 
-#include "FastMath.h"
 #include "FastNoise.h"
 #include "RenderKernels.h"
 
 using velmora::clampSafe;
 
-void VelmoraAudioProcessor::renderSparkleSample (const velmora::BlockValues& block, SampleFrame& frame)
+void VelmoraAudioProcessor::renderSparkleSample (const velmora::BlockValues& block, int j)
 {
     const auto& m = block.macros;
+    auto& frame = frameRun;
 
-    if (! frame.anySounding)
+    if (! frame.anySounding[j])
     {
         // Pings stop with the last voice, and the first after silence waits 0.1 s.
         sparkleAmp = 0.0f;
@@ -48,33 +48,39 @@ void VelmoraAudioProcessor::renderSparkleSample (const velmora::BlockValues& blo
 
     if (sparkleAmp > 0.00001f)
     {
-        sparklePhase = velmora::advancePhase (sparklePhase, (double) (0.01f * frame.slowModulation + 1.0f) * sparklePhaseInc);
+        sparklePhase = velmora::advancePhase (sparklePhase, (double) (0.01f * frame.slowModulation[j] + 1.0f) * sparklePhaseInc);
         const double phi = sparklePhase;
-        const double psi = 0.503 * phi + 1.1;
         const float grain = velmora::nextFastNoise (sparkleRng);
 
-        const float value = (((0.1f * velmora::fourPartials (psi)
-                               + (0.72f * velmora::fastmath::sin ((float) phi) + 0.18f * velmora::fastmath::sin ((float) (2.013 * phi + 0.7))))
+        double arguments[4];
+        velmora::fourPartialArguments (0.503 * phi + 1.1, arguments);
+        float sines[4];
+        for (int i = 0; i < 4; ++i)
+            sines[i] = renderPath->sin ((float) arguments[i]);
+
+        const float value = (((0.1f * velmora::fourPartialsFromSines (sines)
+                               + (0.72f * renderPath->sin ((float) phi) + 0.18f * renderPath->sin ((float) (2.013 * phi + 0.7))))
                               + 0.16f * grain)
                              * sparkleAmp)
                           * 0.42f;
 
-        frame.left += std::sqrt ((1.0f - sparklePan) * 0.5f) * value;
-        frame.right += std::sqrt ((1.0f + sparklePan) * 0.5f) * value;
+        frame.left[j] += std::sqrt ((1.0f - sparklePan) * 0.5f) * value;
+        frame.right[j] += std::sqrt ((1.0f + sparklePan) * 0.5f) * value;
         sparkleAmp = block.sparkleDecay * sparkleAmp;
     }
 }
 
-void VelmoraAudioProcessor::writeMasterSample (const velmora::BlockValues& block, const SampleFrame& frame,
-                                               float* const* channels, int numChannels, int sampleIndex)
+void VelmoraAudioProcessor::writeMasterSample (const velmora::BlockValues& block, int j, float* const* channels,
+                                               int numChannels, int sampleIndex)
 {
-    float left = velmora::fastmath::tanh (frame.left * block.masterDrive * 1.03f) * 0.97f;
-    float right = velmora::fastmath::tanh (frame.right * block.masterDrive * 1.03f) * 0.97f;
+    const auto tanh = renderPath->tanh;
+    float left = tanh (frameRun.left[j] * block.masterDrive * 1.03f) * 0.97f;
+    float right = tanh (frameRun.right[j] * block.masterDrive * 1.03f) * 0.97f;
 
     if (currentPadPreset.softClipEnabled)
     {
-        left = velmora::fastmath::tanh (1.04f * left) * 0.95f;
-        right = velmora::fastmath::tanh (1.04f * right) * 0.95f;
+        left = tanh (1.04f * left) * 0.95f;
+        right = tanh (1.04f * right) * 0.95f;
     }
 
     smoothedGain = smoothedGain + (masterGainOf (currentPadPreset) - smoothedGain) * 0.0015f;

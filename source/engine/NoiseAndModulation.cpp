@@ -1,7 +1,8 @@
 #include "PluginProcessor.h"
 #include "EngineMath.h"
-#include "FastMath.h"
 #include "FastNoise.h"
+#include "LadderFilter.h"
+#include "MathKernels.h"
 
 namespace
 {
@@ -22,13 +23,6 @@ namespace
         const float value = std::sin ((float) phase);
         phase = velmora::advancePhase (phase, (double) rateHz * velmora::twoPi / sampleRate);
         return value;
-    }
-
-    // One stage of the ladder: a one-pole step that saturates its own state.
-    float ladderStage (float& state, float input, float k) noexcept
-    {
-        state = state + k * (input - velmora::fastmath::tanh (1.04f * state));
-        return state;
     }
 }
 
@@ -63,6 +57,32 @@ float VelmoraAudioProcessor::getNextTovrakNoiseSample()
     return velmora::clampSafe (filtered, -1.0f, 1.0f);
 }
 
+// The noise layer and the breath draw from one shared generator: in every
+// sample the voices draw in index order, each the noise layer's values first.
+void VelmoraAudioProcessor::drawSharedNoise (const velmora::BlockValues& block,
+                                             const std::array<int, numVoices>& sounding, int numSounding)
+{
+    const bool breathOn = ! block.macros.tovrakMode && block.breathOn;
+    for (int j = 0; j < frameRun.length; ++j)
+        for (int i = 0; i < numSounding; ++i)
+        {
+            auto& run = voiceRuns[(size_t) sounding[(size_t) i]];
+            if (j >= run.length)
+                continue;
+
+            run.noise[j] = block.noiseOn ? 0.09f * getNextTovrakNoiseSample() : 0.0f;
+
+            float breath = 0.0f;
+            if (breathOn)
+            {
+                const float white = getNextWhiteNoiseSample();
+                const float pink = velmora::clampSafe (getNextPinkNoiseSample(), -1.0f, 1.0f);
+                breath = (0.56f * white + 0.44f * pink) * block.breathLevel * block.breathMotion;
+            }
+            run.breath[j] = breath;
+        }
+}
+
 float VelmoraAudioProcessor::getNextLfoSample()
 {
     return stepLfo (lfo1Phase, currentPadPreset.lfo1Rate, currentSampleRate);
@@ -75,34 +95,6 @@ float VelmoraAudioProcessor::getNextLfo2Sample()
 
 float VelmoraAudioProcessor::processTovrakLadderSample (PadVoice& voice, float input, float cutoff, float resonance)
 {
-    // The exponential and the power cost more than the rest of the sample; they
-    // are formed again only when their inputs have changed.
-    if (! (cutoff == voice.ladderCutoffUsed && resonance == voice.ladderResonanceUsed
-           && currentSampleRate == voice.ladderRateUsed))
-    {
-        const float cutoffHz = velmora::clampSafe (cutoff, 20.0f, 19500.0f);
-        const float exponent = (cutoffHz * -6.2831855f) * 1.08f;
-        voice.ladderK = 1.0f - std::exp (exponent / (float) currentSampleRate);
-
-        float q = 0.0f;
-        if (resonance > 2.0f)
-            q = 1.0f;
-        else if (resonance >= 0.01f)
-            q = std::pow ((resonance - 0.01f) / 1.99f, 1.15f);
-        voice.ladderQ = q;
-
-        voice.ladderCutoffUsed = cutoff;
-        voice.ladderResonanceUsed = resonance;
-        voice.ladderRateUsed = currentSampleRate;
-    }
-    const float k = voice.ladderK;
-    const float q = voice.ladderQ;
-
-    // Feedback comes from the last stage as it stood before this sample.
-    const float driven = velmora::fastmath::tanh ((input - 3.2f * q * voice.ladderStage4) * 1.18f);
-    const float out1 = ladderStage (voice.ladderStage1, driven, k);
-    const float out2 = ladderStage (voice.ladderStage2, velmora::fastmath::tanh (1.04f * out1), k);
-    const float out3 = ladderStage (voice.ladderStage3, velmora::fastmath::tanh (1.04f * out2), k);
-    const float out4 = ladderStage (voice.ladderStage4, velmora::fastmath::tanh (1.04f * out3), k);
-    return velmora::fastmath::tanh (0.96f * out4);
+    velmora::updateLadderCoefficients (voice, cutoff, resonance, currentSampleRate);
+    return velmora::processLadder<velmora::FastMath> (voice, input);
 }

@@ -14,6 +14,7 @@
 #include "PadVoice.h"
 #include "ParameterIDs.h"
 #include "PresetData.h"
+#include "VoiceRuns.h"
 
 template <typename Tag>
 struct VelmoraTestAccess;
@@ -159,25 +160,21 @@ private:
     // Render path
     void renderPadVoices (juce::AudioBuffer<float>& buffer);
 
-    // Values of one sample shared by every voice, and the running stereo sum.
-    struct SampleFrame
-    {
-        float lfo1Value = 0.0f, lfo2Value = 0.0f;
-        float slowModulation = 0.0f, slowModulationB = 0.0f;
-        float left = 0.0f, right = 0.0f;
-        bool anySounding = false;
-    };
-
     velmora::MacroValues readMacroValues() const noexcept;
-    float renderVoiceSource (PadVoice& voice, const velmora::BlockValues& block, const SampleFrame& frame,
-                             bool controlTick, float& ampEnv);
-    void runVoiceControlTick (PadVoice& voice, const velmora::BlockValues& block, const SampleFrame& frame,
-                              float filterEnv);
-    void renderVoiceOutput (PadVoice& voice, const velmora::BlockValues& block, SampleFrame& frame,
-                            float driven, float ampEnv);
-    void renderSparkleSample (const velmora::BlockValues& block, SampleFrame& frame);
-    void writeMasterSample (const velmora::BlockValues& block, const SampleFrame& frame,
-                            float* const* channels, int numChannels, int sampleIndex);
+    void renderModulatorRun (const velmora::BlockValues& block);
+    void drawSharedNoise (const velmora::BlockValues& block, const std::array<int, numVoices>& sounding, int numSounding);
+    void renderSparkleSample (const velmora::BlockValues& block, int sample);
+    void writeMasterSample (const velmora::BlockValues& block, int sample, float* const* channels, int numChannels,
+                            int sampleIndex);
+
+    // The fast kernels on the widest vectors the machine has; tests may pick
+    // another path, which renders the same record the same way.
+    const velmora::RenderPath* renderPath = &velmora::fastRenderPath();
+
+    // The run being rendered: the values its voices share, and each voice's
+    // samples between the render stages.
+    velmora::FrameRun frameRun;
+    std::array<velmora::VoiceRun, numVoices> voiceRuns;
 
     //==============================================================================
     // Effect chain

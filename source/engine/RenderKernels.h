@@ -12,7 +12,7 @@ namespace velmora
     inline float triangleOfPhase (double phase) noexcept
     {
         const double cycles = phase / twoPi;
-        const auto fraction = (float) (cycles - std::floor (cycles));
+        const auto fraction = (float) (cycles - fastmath::floor (cycles));
         return 1.0f - 4.0f * std::abs (fraction - 0.5f);
     }
 
@@ -25,21 +25,11 @@ namespace velmora
         arguments[3] = (float) (4.0 * psi);
     }
 
-    // The four-partial shape from the sines of its arguments.
+    // The four-partial shape of the shimmer layer and the sparkle pings, from
+    // the sines of its arguments.
     inline float fourPartialsFromSines (const float* s) noexcept
     {
         return (0.24f * 0.5f) * s[1] + 0.58f * s[0] + (0.16f * s[2]) / 3.0f + (0.1f * 0.25f) * s[3];
-    }
-
-    // The four-partial shape shared by the shimmer layer and the sparkle pings.
-    inline float fourPartials (double psi) noexcept
-    {
-        double arguments[4];
-        fourPartialArguments (psi, arguments);
-        float s[4];
-        for (int i = 0; i < 4; ++i)
-            s[i] = fastmath::sinToFloat (arguments[i]);
-        return fourPartialsFromSines (s);
     }
 
     struct PanGains

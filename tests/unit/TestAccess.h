@@ -23,6 +23,9 @@ struct VelmoraTestAccess<ProcessorSeam>
     static auto& noiseFilter (P& p) { return p.noiseFilter; }
     static auto& reverbParameters (P& p) { return p.reverbParameters; }
 
+    // Renders with the given kernels from the next block on.
+    static void useRenderPath (P& p, const velmora::RenderPath& path) { p.renderPath = &path; }
+
     // Same notes, same noise: two processors render bit-identically.
     static void pinNoise (P& p, juce::uint32 noise = 0x2468ace1u, juce::uint32 sparkle = 0x13579bdfu)
     {
