@@ -144,6 +144,10 @@ class RenderPathAgainstReference : public RenderPath {};
 // vectors; every width the machine running the test has is checked against them.
 TEST_P (RenderPath, EveryVectorWidthRendersTheSameBytes)
 {
+   #if JUCE_WINDOWS
+    GTEST_SKIP() << "the digests hold the Linux C library's last-bit rounding of sines, powers and tanh, and "
+                    "Windows has one vector width; CrossPlatformRender compares the render with the Linux one";
+   #endif
     const auto& widths = velmora::fastRenderPaths();
     for (size_t w = 0; w < widths.size(); ++w)
     {
