@@ -1,22 +1,8 @@
 #include <gtest/gtest.h>
-#include <juce_gui_basics/juce_gui_basics.h>
 
+#include "JuceTestEnvironment.h"
 #include "TestHome.h"
 #include "VirtualDisplay.h"
-
-namespace
-{
-    // Components need the message manager and the desktop, as inside a host.
-    class JuceGuiEnvironment : public ::testing::Environment
-    {
-    public:
-        void SetUp() override { initialiser = std::make_unique<juce::ScopedJuceInitialiser_GUI>(); }
-        void TearDown() override { initialiser.reset(); }
-
-    private:
-        std::unique_ptr<juce::ScopedJuceInitialiser_GUI> initialiser;
-    };
-}
 
 int main (int argc, char** argv)
 {
@@ -25,6 +11,6 @@ int main (int argc, char** argv)
     velmora::test::nameWindowManagerAtoms();
 
     ::testing::InitGoogleTest (&argc, argv);
-    ::testing::AddGlobalTestEnvironment (new JuceGuiEnvironment());
+    ::testing::AddGlobalTestEnvironment (new velmora::test::JuceTestEnvironment());
     return RUN_ALL_TESTS();
 }

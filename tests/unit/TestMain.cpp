@@ -1,22 +1,7 @@
-#include <cstdlib>
 #include <gtest/gtest.h>
-#include <juce_events/juce_events.h>
 
+#include "JuceTestEnvironment.h"
 #include "TestHome.h"
-
-namespace
-{
-    // Every JUCE object below needs a message manager, as inside a host.
-    class JuceEnvironment : public ::testing::Environment
-    {
-    public:
-        void SetUp() override { initialiser = std::make_unique<juce::ScopedJuceInitialiser_GUI>(); }
-        void TearDown() override { initialiser.reset(); }
-
-    private:
-        std::unique_ptr<juce::ScopedJuceInitialiser_GUI> initialiser;
-    };
-}
 
 int main (int argc, char** argv)
 {
@@ -26,6 +11,6 @@ int main (int argc, char** argv)
 
     ::testing::InitGoogleTest (&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append (new velmora::test::FreshHomeForEachTest());
-    ::testing::AddGlobalTestEnvironment (new JuceEnvironment());
+    ::testing::AddGlobalTestEnvironment (new velmora::test::JuceTestEnvironment());
     return RUN_ALL_TESTS();
 }
