@@ -53,7 +53,8 @@ VelmoraMacroOrb::VelmoraMacroOrb (const juce::String& label, juce::Colour accent
       accentColour (accent)
 {
     setUpHiddenRotarySlider (slider);
-    slider.setValue (0.0, juce::sendNotificationAsync);
+    // Silently, like the small knobs: only the attachment and the user set the value.
+    slider.setValue (0.0, juce::dontSendNotification);
     slider.setInterceptsMouseClicks (false, false);
     slider.onValueChange = [this] { repaint(); };
     addAndMakeVisible (slider);

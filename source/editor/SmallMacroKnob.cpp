@@ -30,7 +30,10 @@ VelmoraSmallMacroKnob::VelmoraSmallMacroKnob (const juce::String& captionText, j
     captionLabel.setFont (makePlainFont (11.2f));
 
     setUpHiddenRotarySlider (slider);
-    slider.setValue (0.5, juce::sendNotificationAsync);
+    // Silently: a pending notification would reach the parameter attachment,
+    // which takes it for the user's edit, and the window's mere opening would
+    // then write this start value into the parameter.
+    slider.setValue (0.5, juce::dontSendNotification);
     slider.onValueChange = [this] { repaint(); };
 
     addAndMakeVisible (captionLabel);
