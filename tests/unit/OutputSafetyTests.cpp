@@ -26,6 +26,33 @@ struct VelmoraTestAccess<OutputSafetyTag>
         float left = nan, right = nan;
         p.reverbEffect.processStereo (&left, &right, 1);
     }
+
+    // Inside the voices: their lasting states, in front of the saturators.
+    template <typename Poison>
+    static void poisonEveryVoice (P& p, Poison&& poison)
+    {
+        for (auto& voice : p.padVoices)
+            if (voice.active)
+                poison (voice);
+    }
+    static void poisonVoiceFilters (P& p)
+    {
+        poisonEveryVoice (p, [] (VelmoraPadVoice& v) { v.filterA.processSample (0, nan); v.filterB.processSample (0, nan); });
+    }
+    static void poisonLadder (P& p) { poisonEveryVoice (p, [] (VelmoraPadVoice& v) { v.ladderStage4 = nan; }); }
+    static void poisonDcBlocker (P& p) { poisonEveryVoice (p, [] (VelmoraPadVoice& v) { v.dcY1 = nan; }); }
+    static void poisonAirNoise (P& p) { poisonEveryVoice (p, [] (VelmoraPadVoice& v) { v.airNoise = nan; }); }
+    static void poisonEnvelopeFollower (P& p) { poisonEveryVoice (p, [] (VelmoraPadVoice& v) { v.env3Level = nan; }); }
+    static void poisonNoiseFilter (P& p) { p.noiseFilter.processSample (0, nan); }
+    static void poisonPinkNoise (P& p) { p.pinkB1 = nan; }
+    static void poisonChorus (P& p)
+    {
+        juce::AudioBuffer<float> block (2, 1);
+        block.setSample (0, 0, nan);
+        block.setSample (1, 0, nan);
+        juce::dsp::AudioBlock<float> audio (block);
+        p.chorusEffect.process (juce::dsp::ProcessContextReplacing<float> (audio));
+    }
 };
 
 namespace
@@ -105,19 +132,28 @@ TEST (OutputSafety, RecordGainIsClampedWhereItIsUsedAndKeptInTheRecord)
 
 TEST (OutputSafety, ANonNumberInTheEngineSilencesOneBlockAndTheEngineRecovers)
 {
-    struct Case { const char* what; void (*inject) (VelmoraAudioProcessor&); };
+    struct Case { const char* what; void (*inject) (VelmoraAudioProcessor&); bool ladder = false; };
     const Case cases[] = {
         { "master gain", Inject::poisonMasterGain },
         { "delay line", Inject::poisonDelay },
         { "reverb", Inject::poisonReverb },
+        { "chorus", Inject::poisonChorus },
+        { "voice filters", Inject::poisonVoiceFilters },
+        { "ladder", Inject::poisonLadder, true },
+        { "DC blocker", Inject::poisonDcBlocker },
+        { "air noise", Inject::poisonAirNoise },
+        { "envelope follower", Inject::poisonEnvelopeFollower },
+        { "noise filter", Inject::poisonNoiseFilter },
+        { "pink noise", Inject::poisonPinkNoise },
     };
-
-    VelmoraPresetData record;
-    record.delayEnabled = true;
 
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
+        VelmoraPresetData record;
+        record.delayEnabled = true;
+        record.filterModel = c.ladder ? 1 : 0;
+
         VelmoraAudioProcessor processor;
         processor.applyPresetData (record);
         const auto before = playChord (processor, 20);
