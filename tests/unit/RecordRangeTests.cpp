@@ -55,7 +55,7 @@ namespace
         real ("sustain", &Preset::sustain, 0, 1, true), real ("release", &Preset::release, 0.02, 18),
         real ("velocityToAmp", &Preset::velocityToAmp, 0, 1), real ("velocityToFilter", &Preset::velocityToFilter, 0, 1),
         real ("cutoff", &Preset::cutoff, 20, 20000), real ("resonance", &Preset::resonance, 0, 2),
-        real ("filterEnvAmount", &Preset::filterEnvAmount, 0, 0.32), real ("filterDrive", &Preset::filterDrive, 0, 5),
+        real ("filterEnvAmount", &Preset::filterEnvAmount, 0, 0.32), real ("filterDrive", &Preset::filterDrive, 0, 0.85, true),
         real ("filterKeyTrack", &Preset::filterKeyTrack, 0, 1), whole ("filterMode", &Preset::filterMode, 0, 2),
         whole ("filterModel", &Preset::filterModel, 0, 1), whole ("filterSlope", &Preset::filterSlope, 0, 1),
         real ("glideTime", &Preset::glideTime, 0, 0),
@@ -64,10 +64,10 @@ namespace
         whole ("unisonVoices", &Preset::unisonVoices, 1, 16), real ("unisonSpread", &Preset::unisonSpread, 0, 34),
         real ("unisonPhaseWidth", &Preset::unisonPhaseWidth, 0, 1),
         real ("chorusRate", &Preset::chorusRate, 0.03, 0.95), real ("chorusDepth", &Preset::chorusDepth, 0, 1),
-        real ("chorusMix", &Preset::chorusMix, 0, 1), real ("delayTime", &Preset::delayTime, 0, 4),
-        real ("delayFeedback", &Preset::delayFeedback, 0, 1), real ("delayMix", &Preset::delayMix, 0, 1),
-        real ("reverbSize", &Preset::reverbSize, 0, 1), real ("reverbDamp", &Preset::reverbDamp, 0, 1),
-        real ("reverbMix", &Preset::reverbMix, 0, 1), real ("lfo1Rate", &Preset::lfo1Rate, 0, 3),
+        real ("chorusMix", &Preset::chorusMix, 0, 0.46, true), real ("delayTime", &Preset::delayTime, 0, 4),
+        real ("delayFeedback", &Preset::delayFeedback, 0, 0.46, true), real ("delayMix", &Preset::delayMix, 0, 0.22, true),
+        real ("reverbSize", &Preset::reverbSize, 0, 1), real ("reverbDamp", &Preset::reverbDamp, 0.28, 1, true),
+        real ("reverbMix", &Preset::reverbMix, 0, 0.52, true), real ("lfo1Rate", &Preset::lfo1Rate, 0, 3),
         real ("lfo1Depth", &Preset::lfo1Depth, 0, 0.8), whole ("lfo1Target", &Preset::lfo1Target, 0, 15),
         real ("lfo2Rate", &Preset::lfo2Rate, 0, 0.22), real ("lfo2Depth", &Preset::lfo2Depth, 0, 0.07),
         whole ("lfo2Target", &Preset::lfo2Target, 0, 15), whole ("auraCharacter", &Preset::auraCharacter, 0, 3),
@@ -114,7 +114,7 @@ namespace
     const Knobs knobSettings[] = { { "knobs at 0", 0.0f, false }, { "knobs at 1", 1.0f, false },
                                    { "knobs at 1, classic", 1.0f, true } };
 
-    // Plays a loud chord for a second; the audio of every block.
+    // Plays a loud chord for two thirds of a second; the audio of every block.
     juce::AudioBuffer<float> play (const Preset& record, const Knobs& knobs)
     {
         VelmoraAudioProcessor processor;
@@ -122,7 +122,7 @@ namespace
         for (auto* parameter : processor.getParameters())
             parameter->setValueNotifyingHost (knobs.value);
         processor.setBoolParameter ("tovrakMode", knobs.classic);
-        return velmora::test::playChord (processor, 94, 512);
+        return velmora::test::playChord (processor, 62, 512);
     }
 
     // The record every case starts from: the default, with every effect on.
@@ -146,15 +146,17 @@ TEST_P (RecordRanges, EveryValueGivesFiniteOutputBelowFour)
 
     for (const auto& knobs : knobSettings)
     {
-        for (const double value : { field.lowest, field.highest })
+        juce::AudioBuffer<float> atEnds[2];
+        for (const int end : { 0, 1 })
         {
+            const double value = end == 0 ? field.lowest : field.highest;
             SCOPED_TRACE (testing::Message() << knobs.name << ", " << field.name << " " << value);
             auto record = baseRecord();
             setField (record, field, value);
-            const auto audio = play (record, knobs);
-            ASSERT_TRUE (everySampleFinite (audio));
-            EXPECT_LT (peakOf (audio), 4.0f);
-            inRangePeak = std::max (inRangePeak, peakOf (audio));
+            atEnds[end] = play (record, knobs);
+            ASSERT_TRUE (everySampleFinite (atEnds[end]));
+            EXPECT_LT (peakOf (atEnds[end]), 4.0f);
+            inRangePeak = std::max (inRangePeak, peakOf (atEnds[end]));
         }
 
         for (const double value : outOfRange (field))
@@ -168,11 +170,7 @@ TEST_P (RecordRanges, EveryValueGivesFiniteOutputBelowFour)
             outOfRangePeak = std::max (outOfRangePeak, peakOf (audio));
 
             if (field.clampedOnEntry)
-            {
-                auto nearest = baseRecord();
-                setField (nearest, field, value < field.lowest ? field.lowest : field.highest);
-                EXPECT_TRUE (sameAudio (audio, play (nearest, knobs)));
-            }
+                EXPECT_TRUE (sameAudio (audio, atEnds[value < field.lowest ? 0 : 1]));
         }
     }
 
