@@ -1,5 +1,6 @@
 #include "PluginProcessor.h"
 
+#include "PeakLimit.h"
 #include "PluginEditor.h"
 
 VelmoraAudioProcessor::VelmoraAudioProcessor()
@@ -159,9 +160,11 @@ void VelmoraAudioProcessor::renderBlock (juce::AudioBuffer<float>& buffer, juce:
         {
             buffer.clear();
             panicPadVoices();
-            break;
+            return;
         }
     }
+
+    velmora::limitPeaks (buffer);
 }
 
 double VelmoraAudioProcessor::getTailLengthSeconds() const { return 0.0; }

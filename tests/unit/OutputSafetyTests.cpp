@@ -5,6 +5,7 @@
 
 #include "RenderedAudio.h"
 #include "EngineMath.h"
+#include "PeakLimit.h"
 
 struct OutputSafetyTag {};
 
@@ -189,4 +190,28 @@ TEST (OutputSafety, ANonNumberInTheEngineSilencesOneBlockAndTheEngineRecovers)
         }
         EXPECT_GT (peak, 1.0e-3f);
     }
+}
+
+TEST (OutputSafety, PeaksPastTheKneeBendBelowFourAndTheRestPassUntouched)
+{
+    for (const float x : { 0.0f, 0.25f, -1.0f, 2.5f, -2.999f, velmora::peakKnee })
+    {
+        EXPECT_EQ (velmora::limitPeak (x), x);
+        EXPECT_EQ (velmora::limitPeak (-x), -x);
+    }
+
+    // Continuous and rising past the knee, and never 4 (+12 dBFS).
+    float previous = velmora::peakKnee;
+    for (float x = velmora::peakKnee; x < 40.0f; x *= 1.001f)
+    {
+        const float y = velmora::limitPeak (x);
+        ASSERT_GE (y, previous) << "x " << x;
+        ASSERT_LE (y, x) << "x " << x;
+        ASSERT_LT (y, 4.0f) << "x " << x;
+        EXPECT_EQ (velmora::limitPeak (-x), -y);
+        previous = y;
+    }
+    EXPECT_NEAR (velmora::limitPeak (velmora::peakKnee + 0.001f), velmora::peakKnee + 0.001f, 1.0e-5f);
+    EXPECT_LT (velmora::limitPeak (std::numeric_limits<float>::max()), 4.0f);
+    EXPECT_GT (velmora::limitPeak (std::numeric_limits<float>::max()), 3.9f);
 }

@@ -1,7 +1,10 @@
+#include <algorithm>
 #include <cmath>
 #include <iostream>
+#include <iterator>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -179,6 +182,36 @@ TEST_P (RecordRanges, EveryValueGivesFiniteOutputBelowFour)
 
 INSTANTIATE_TEST_SUITE_P (EveryField, RecordRanges, ::testing::Range ((size_t) 0, std::size (fields)),
                           [] (const auto& info) { return std::string (fields[info.param].name); });
+
+TEST (RecordRanges, TheLoudestRecordsInRangeStayBelowFour)
+{
+    // The loudest found: one unison copy per oscillator, pulses into the
+    // ladder, every level, share and the room at their tops.
+    auto loud = baseRecord();
+    loud.unisonVoices = 1;
+    loud.waveType = 1;
+    loud.osc2WaveType = 4;
+    loud.filterModel = 1;
+    loud.gain = loud.sustain = loud.velocityToAmp = 1.0f;
+    loud.softClipEnabled = false;
+    loud.filterDrive = 0.85f;
+    loud.cutoff = 20000.0f;
+    loud.reverbSize = 1.0f;
+    loud.reverbDamp = 0.28f;
+    loud.reverbMix = 0.52f;
+    loud.chorusMix = 0.46f;
+    loud.delayMix = 0.22f;
+    loud.delayFeedback = 0.46f;
+
+    for (const auto& knobs : knobSettings)
+    {
+        SCOPED_TRACE (knobs.name);
+        const auto audio = play (loud, knobs);
+        ASSERT_TRUE (everySampleFinite (audio));
+        EXPECT_LT (peakOf (audio), 4.0f);
+        std::cout << "loudest record, " << knobs.name << ": peak " << peakOf (audio) << "\n";
+    }
+}
 
 TEST (RecordRanges, TheRecordKeepsWhatItWasGiven)
 {
