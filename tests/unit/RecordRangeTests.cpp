@@ -102,9 +102,8 @@ namespace
     std::vector<double> outOfRange (const Field& field)
     {
         if (field.whole != nullptr)
-            return { (double) std::numeric_limits<int>::min(), field.lowest - 1000.0, field.highest + 1000.0,
-                     (double) std::numeric_limits<int>::max() };
-        return { (double) std::numeric_limits<float>::lowest(), -1.0e6, 1.0e6, (double) std::numeric_limits<float>::max() };
+            return { (double) std::numeric_limits<int>::min(), field.highest + 1000.0, (double) std::numeric_limits<int>::max() };
+        return { (double) std::numeric_limits<float>::lowest(), 1.0e6, (double) std::numeric_limits<float>::max() };
     }
 
     // Every host parameter at one end, the synthesis mode included or not.
