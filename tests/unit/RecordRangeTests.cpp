@@ -116,15 +116,16 @@ namespace
     const Knobs knobSettings[] = { { "knobs at 0", 0.0f, false }, { "knobs at 1", 1.0f, false },
                                    { "knobs at 1, classic", 1.0f, true } };
 
-    // Plays a loud chord for two thirds of a second; the audio of every block.
-    juce::AudioBuffer<float> play (const Preset& record, const Knobs& knobs)
+    // Plays a loud chord, for two thirds of a second unless told otherwise;
+    // the audio of every block.
+    juce::AudioBuffer<float> play (const Preset& record, const Knobs& knobs, int blocks = 62)
     {
         VelmoraAudioProcessor processor;
         processor.applyPresetData (record);
         for (auto* parameter : processor.getParameters())
             parameter->setValueNotifyingHost (knobs.value);
         processor.setBoolParameter ("tovrakMode", knobs.classic);
-        return velmora::test::playChord (processor, 62, 512);
+        return velmora::test::playChord (processor, blocks, 512);
     }
 
     // The record every case starts from: the default, with every effect on.
@@ -184,28 +185,41 @@ INSTANTIATE_TEST_SUITE_P (EveryField, RecordRanges, ::testing::Range ((size_t) 0
 
 TEST (RecordRanges, TheLoudestRecordsInRangeStayBelowFour)
 {
-    // The loudest found: one unison copy per oscillator, pulses into the
-    // ladder, every level, share and the room at their tops.
+    // The loudest found by a random search over the ranges' ends: one unison
+    // copy of pulses into the ladder, full noise and every layer, level and
+    // share at its top. With every knob at its top it rings up past 4 in the
+    // reverb within a few seconds.
     auto loud = baseRecord();
     loud.unisonVoices = 1;
     loud.waveType = 1;
     loud.osc2WaveType = 4;
-    loud.filterModel = 1;
-    loud.gain = loud.sustain = loud.velocityToAmp = 1.0f;
-    loud.softClipEnabled = false;
+    loud.pulseWidth = loud.oscMix = loud.unisonPhaseWidth = 1.0f;
+    loud.filterModel = loud.filterMode = 1;
+    loud.cutoff = 4663.0f;
+    loud.resonance = 0.0f;
     loud.filterDrive = 0.85f;
-    loud.cutoff = 20000.0f;
-    loud.reverbSize = 1.0f;
-    loud.reverbDamp = 0.28f;
+    loud.gain = loud.sustain = loud.velocityToAmp = loud.velocityToFilter = 1.0f;
+    loud.softClipEnabled = false;
+    loud.attack = 0.083f;
+    loud.whiteNoiseMix = loud.pinkNoiseMix = loud.noiseColor = 1.0f;
+    loud.auraAmount = loud.auraMorph = loud.env3Amount = loud.env2Rate = loud.env3Rate = 1.0f;
+    loud.internalMotion1 = loud.internalMotion3 = loud.airTextureColor = 1.0f;
+    loud.internalMotion2 = loud.env2Amount = loud.harmonicTilt = loud.voiceVariation = 0.0f;
+    loud.harmonicGlowAmount = 0.73f;
+    loud.slowMirrelAmount = 0.8f;
+    loud.auraCharacter = 3;
+    loud.lfo1Target = 12;
+    loud.lfo1Depth = 0.675f;
+    loud.lfo2Target = 6;
+    loud.delayEnabled = false;
+    loud.chorusMix = 0.0f;
+    loud.reverbSize = loud.reverbDamp = 1.0f;
     loud.reverbMix = 0.52f;
-    loud.chorusMix = 0.46f;
-    loud.delayMix = 0.22f;
-    loud.delayFeedback = 0.46f;
 
     for (const auto& knobs : knobSettings)
     {
         SCOPED_TRACE (knobs.name);
-        const auto audio = play (loud, knobs);
+        const auto audio = play (loud, knobs, 250);
         ASSERT_TRUE (everySampleFinite (audio));
         EXPECT_LT (peakOf (audio), 4.0f);
         std::cout << "loudest record, " << knobs.name << ": peak " << peakOf (audio) << "\n";
