@@ -37,7 +37,7 @@ void VelmoraAudioProcessor::processPadEffects (juce::AudioBuffer<float>& buffer)
     if (numSamples < 1 || numChannels < 1 || effectsBlockSize < 1)
         return;
 
-    const auto& preset = currentPadPreset;
+    const auto& preset = clampedPadPreset;
     velmora::EffectControls controls;
     controls.tovrakMode = readSwitch (ParameterIDs::tovrakMode, false);
     controls.mirrel = readParameter (ParameterIDs::mirrel, preset.mirrel);

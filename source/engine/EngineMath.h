@@ -22,6 +22,14 @@ namespace velmora
         return notANumber ? lower : clamped;
     }
 
+    // Clamp for signals: not a number is passed on, so that the output check
+    // catches it instead of a value stuck at one bound.
+    template <typename T>
+    inline T clampSignal (T value, T lower, T upper) noexcept
+    {
+        return value < lower ? lower : (value > upper ? upper : value);
+    }
+
     // True when no sample is infinite or not a number. Such a float has all
     // its exponent bits set; testing the bits lets the loop vectorise.
     inline bool allFinite (const float* samples, int numSamples) noexcept

@@ -1,6 +1,7 @@
 #include "PluginProcessor.h"
 
 #include "EngineMath.h"
+#include "EngineRanges.h"
 
 namespace
 {
@@ -16,7 +17,8 @@ namespace
 
 void VelmoraAudioProcessor::syncTovrakEngineFromPad()
 {
-    const auto& preset = currentPadPreset;
+    clampedPadPreset = velmora::clampToEngineRanges (currentPadPreset);
+    const auto& preset = clampedPadPreset;
 
     // Values read from preset files are clamped to what the framework objects
     // accept.
@@ -66,7 +68,7 @@ void VelmoraAudioProcessor::syncTovrakEngineFromPad()
 
 void VelmoraAudioProcessor::updateTovrakNoiseFilter()
 {
-    const float cutoff = juce::jmin (velmora::clampSafe (currentPadPreset.noiseFilterCutoff, 20.0f, 20000.0f),
+    const float cutoff = juce::jmin (velmora::clampSafe (clampedPadPreset.noiseFilterCutoff, 20.0f, 20000.0f),
                                      highestCutoffFor (currentSampleRate));
 
     noiseFilter.setType (juce::dsp::StateVariableTPTFilterType::lowpass);

@@ -185,8 +185,9 @@ namespace fastmath
     // Single-precision hyperbolic tangent, (e^2|x| - 1) / (e^2|x| + 1) with the
     // sign of x, within about two float steps of the true value. e^2|x| - 1 is
     // formed without cancellation, so small arguments keep their relative
-    // accuracy. From |x| = 9 on, the result is exactly +-1; not a number counts
-    // as the largest magnitude.
+    // accuracy. From |x| = 9 on, the result is exactly +-1. Not a number is
+    // passed on: as a saturator's output it would otherwise hide a fault
+    // upstream behind a full-scale value the output check cannot see.
     inline float tanh (float x) noexcept
     {
         const float a = withSignOf (limitMagnitude (x, 10.0f), 1.0f);
@@ -211,7 +212,8 @@ namespace fastmath
         // e^y - 1 = 2^n (e^r - 1) + (2^n - 1), the last term exact.
         const float scale = powerOfTwo (n);
         const float expm1OfY = scale * expm1OfR + (scale - 1.0f);
-        return withSignOf (expm1OfY / (expm1OfY + 2.0f), x);
+        const float result = withSignOf (expm1OfY / (expm1OfY + 2.0f), x);
+        return x != x ? x : result;
     }
 
     // Single-precision 2^x, within about one float step of the true value for

@@ -9,7 +9,7 @@ float VelmoraAudioProcessor::renderHiddenWavetableAura (PadVoice& voice, float o
     const velmora::LayerMacros m { orvane, mirrel, tone, air, glow, motion, 0.0f };
     float value;
     double morphPhase;
-    velmora::renderAuraRun<velmora::FastMath> (currentPadPreset, currentSampleRate, voice, m, &slowModulation,
+    velmora::renderAuraRun<velmora::FastMath> (clampedPadPreset, currentSampleRate, voice, m, &slowModulation,
                                                &voice.env3Level, &voice.wanderCurrent, 1, &value, &morphPhase);
     return value;
 }
@@ -19,7 +19,7 @@ float VelmoraAudioProcessor::renderHiddenHarmonicGlow (PadVoice& voice, float or
 {
     const velmora::LayerMacros m { orvane, mirrel, tone, air, glow, motion, 0.0f };
     float value;
-    velmora::renderGlowRun<velmora::FastMath> (currentPadPreset, currentSampleRate, voice, m, &slowModulation,
+    velmora::renderGlowRun<velmora::FastMath> (clampedPadPreset, currentSampleRate, voice, m, &slowModulation,
                                                &voice.env3Level, &voice.wanderCurrent, &voice.auraMorphPhase, 1, &value);
     return value;
 }
@@ -28,13 +28,13 @@ float VelmoraAudioProcessor::renderAirTextureLayer (PadVoice& voice, float orvan
                                                     float motion, float airSquared, float slowModulation)
 {
     const velmora::LayerMacros m { orvane, 0.0f, tone, air, glow, motion, airSquared };
-    const velmora::AirTextureSettings settings (currentPadPreset, m);
+    const velmora::AirTextureSettings settings (clampedPadPreset, m);
     if (! settings.audible)
         return 0.0f;
 
     velmora::stepAirTextureNoise (voice, settings, motion);
     float value;
-    velmora::renderAirTextureRun<velmora::FastMath> (currentPadPreset, voice, settings, &slowModulation, &voice.env2Level,
+    velmora::renderAirTextureRun<velmora::FastMath> (clampedPadPreset, voice, settings, &slowModulation, &voice.env2Level,
                                                      &voice.wobblePhase, &voice.airNoise, &voice.airTextureState2, 1, &value);
     return value;
 }

@@ -77,13 +77,13 @@ void VelmoraAudioProcessor::writeMasterSample (const velmora::BlockValues& block
     float left = tanh (frameRun.left[j] * block.masterDrive * 1.03f) * 0.97f;
     float right = tanh (frameRun.right[j] * block.masterDrive * 1.03f) * 0.97f;
 
-    if (currentPadPreset.softClipEnabled)
+    if (clampedPadPreset.softClipEnabled)
     {
         left = tanh (1.04f * left) * 0.95f;
         right = tanh (1.04f * right) * 0.95f;
     }
 
-    smoothedGain = smoothedGain + (masterGainOf (currentPadPreset) - smoothedGain) * 0.0015f;
+    smoothedGain = smoothedGain + (masterGainOf (clampedPadPreset) - smoothedGain) * 0.0015f;
     const float k = smoothedGain * 1.18f;
     left = left * k;
     right = right * k;

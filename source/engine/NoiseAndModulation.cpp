@@ -13,7 +13,7 @@ namespace
         b1 = 0.963f * b1 + 0.2965164f * white;
         b2 = 0.57f * b2 + 1.0526913f * white;
         const float pink = (b0 + b1 + b2 + 0.1848f * white) * 0.2f;
-        return velmora::clampSafe (pink, -1.0f, 1.0f);
+        return velmora::clampSignal (pink, -1.0f, 1.0f);
     }
 
     // The value belongs to the phase before this sample's advance. A negative
@@ -38,8 +38,8 @@ float VelmoraAudioProcessor::getNextPinkNoiseSample()
 
 float VelmoraAudioProcessor::getNextTovrakNoiseSample()
 {
-    const auto whiteMix = currentPadPreset.whiteNoiseMix;
-    const auto pinkMix = currentPadPreset.pinkNoiseMix;
+    const auto whiteMix = clampedPadPreset.whiteNoiseMix;
+    const auto pinkMix = clampedPadPreset.pinkNoiseMix;
     const bool useWhite = whiteMix > 0.00001f;
     const bool usePink = pinkMix > 0.00001f;
 
@@ -53,8 +53,8 @@ float VelmoraAudioProcessor::getNextTovrakNoiseSample()
     if (usePink)
         mix += pinkMix * getNextPinkNoiseSample();
 
-    const float filtered = noiseFilter.processSample (0, (1.5f * currentPadPreset.noiseColor + 0.25f) * mix);
-    return velmora::clampSafe (filtered, -1.0f, 1.0f);
+    const float filtered = noiseFilter.processSample (0, (1.5f * clampedPadPreset.noiseColor + 0.25f) * mix);
+    return velmora::clampSignal (filtered, -1.0f, 1.0f);
 }
 
 // The noise layer and the breath draw from one shared generator: in every
@@ -76,7 +76,7 @@ void VelmoraAudioProcessor::drawSharedNoise (const velmora::BlockValues& block,
             if (breathOn)
             {
                 const float white = getNextWhiteNoiseSample();
-                const float pink = velmora::clampSafe (getNextPinkNoiseSample(), -1.0f, 1.0f);
+                const float pink = velmora::clampSignal (getNextPinkNoiseSample(), -1.0f, 1.0f);
                 breath = (0.56f * white + 0.44f * pink) * block.breathLevel * block.breathMotion;
             }
             run.breath[j] = breath;
@@ -85,12 +85,12 @@ void VelmoraAudioProcessor::drawSharedNoise (const velmora::BlockValues& block,
 
 float VelmoraAudioProcessor::getNextLfoSample()
 {
-    return stepLfo (lfo1Phase, currentPadPreset.lfo1Rate, currentSampleRate);
+    return stepLfo (lfo1Phase, clampedPadPreset.lfo1Rate, currentSampleRate);
 }
 
 float VelmoraAudioProcessor::getNextLfo2Sample()
 {
-    return stepLfo (lfo2Phase, currentPadPreset.lfo2Rate, currentSampleRate);
+    return stepLfo (lfo2Phase, clampedPadPreset.lfo2Rate, currentSampleRate);
 }
 
 float VelmoraAudioProcessor::processTovrakLadderSample (PadVoice& voice, float input, float cutoff, float resonance)

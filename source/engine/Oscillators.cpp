@@ -37,12 +37,12 @@ float VelmoraAudioProcessor::renderTovrakOscillator (PadVoice& voice, bool secon
                                                      float lfo2Value, float brightness, float softness,
                                                      float orvaneAmount)
 {
-    return renderOneSample (voice, currentPadPreset, secondOscillator, false, lfo1Value, lfo2Value,
+    return renderOneSample (voice, clampedPadPreset, secondOscillator, false, lfo1Value, lfo2Value,
                             { brightness, softness, orvaneAmount });
 }
 
 float VelmoraAudioProcessor::renderClassicTovrakOscillator (PadVoice& voice, bool secondOscillator,
                                                             float lfo1Value, float lfo2Value)
 {
-    return renderOneSample (voice, currentPadPreset, secondOscillator, true, lfo1Value, lfo2Value, { 0.0f, 0.0f, 0.0f });
+    return renderOneSample (voice, clampedPadPreset, secondOscillator, true, lfo1Value, lfo2Value, { 0.0f, 0.0f, 0.0f });
 }

@@ -1,5 +1,6 @@
 #include "PluginProcessor.h"
 
+#include "PeakLimit.h"
 #include "PluginEditor.h"
 
 VelmoraAudioProcessor::VelmoraAudioProcessor()
@@ -25,7 +26,24 @@ const juce::String VelmoraAudioProcessor::getName() const { return "Velmora"; }
 
 void VelmoraAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
 {
-    currentSampleRate = sampleRate > 0.0 ? sampleRate : 44100.0;
+    // Room for blocks longer than announced, so that they need no allocation
+    // on the audio thread: four times the announcement, at least the largest
+    // block hosts commonly use and at most a million samples.
+    announcedBlockSize = juce::jmax (0, maximumExpectedSamplesPerBlock);
+    const auto longBlockRoom = juce::jlimit ((juce::int64) 8192, (juce::int64) 1 << 20, 4 * (juce::int64) announcedBlockSize);
+    oversizedBlocks.prepare (juce::jmax (2, getTotalNumOutputChannels()), (int) longBlockRoom);
+
+    for (auto& voice : padVoices)
+        voice.reset();
+
+    // Below the lowest rate the DSP objects are left as they were (some would
+    // get buffers with no length) and every block is silent.
+    const double rate = sampleRate > 0.0 ? sampleRate : 44100.0;
+    belowLowestSampleRate = rate < lowestSampleRate;
+    if (belowLowestSampleRate)
+        return;
+
+    currentSampleRate = rate;
 
     // A host may announce a block size of 0; the DSP specs are unsigned.
     const auto preparedBlockSize = (juce::uint32) juce::jmax (1, maximumExpectedSamplesPerBlock);
@@ -33,7 +51,6 @@ void VelmoraAudioProcessor::prepareToPlay (double sampleRate, int maximumExpecte
     const juce::dsp::ProcessSpec voiceSpec { currentSampleRate, preparedBlockSize, 1 };
     for (auto& voice : padVoices)
     {
-        voice.reset();
         voice.ampEnvelope.setSampleRate (currentSampleRate);
         voice.filterEnvelope.setSampleRate (currentSampleRate);
         voice.filterA.prepare (voiceSpec);
@@ -57,13 +74,6 @@ void VelmoraAudioProcessor::prepareToPlay (double sampleRate, int maximumExpecte
     effectsScratch.setSize (2, (int) preparedBlockSize, false, false, true);
     effectsBlockSize = (int) preparedBlockSize;
 
-    // Room for blocks longer than announced, so that they need no allocation
-    // on the audio thread: four times the announcement, at least the largest
-    // block hosts commonly use and at most a million samples.
-    announcedBlockSize = juce::jmax (0, maximumExpectedSamplesPerBlock);
-    const auto longBlockRoom = juce::jlimit ((juce::int64) 8192, (juce::int64) 1 << 20, 4 * (juce::int64) announcedBlockSize);
-    oversizedBlocks.prepare (juce::jmax (2, outputChannels), (int) longBlockRoom);
-
     reverbEffect.reset();
     reverbEffect.setSampleRate (currentSampleRate);
 
@@ -83,14 +93,26 @@ void VelmoraAudioProcessor::releaseResources()
 
 void VelmoraAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages)
 {
-    if (makeRoomForBlock (buffer))
-        renderBlock (buffer, midiMessages);
+    if (! makeRoomForBlock (buffer))
+        return;
+
+    if (belowLowestSampleRate)
+        buffer.clear();
+    else
+        renderBlock (buffer, midiMessages, true);
 }
 
 void VelmoraAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages)
 {
-    if (makeRoomForBlock (buffer))
-        juce::AudioProcessor::processBlockBypassed (buffer, midiMessages);
+    if (! makeRoomForBlock (buffer))
+        return;
+
+    // Bypassed, the engine plays on unheard: note-offs, all-notes-off and
+    // all-sound-off still reach the voices and run their course, so no note
+    // the host has let go of sounds when bypass ends. Note-ons start nothing.
+    if (! belowLowestSampleRate)
+        renderBlock (buffer, midiMessages, false);
+    buffer.clear();
 }
 
 bool VelmoraAudioProcessor::makeRoomForBlock (juce::AudioBuffer<float>& buffer) noexcept
@@ -115,12 +137,12 @@ bool VelmoraAudioProcessor::makeRoomForBlock (juce::AudioBuffer<float>& buffer) 
     return true;
 }
 
-void VelmoraAudioProcessor::renderBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages)
+void VelmoraAudioProcessor::renderBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages, bool startNotes)
 {
     juce::ScopedNoDenormals noDenormals;
 
     buffer.clear();
-    handleMidi (midiMessages);
+    handleMidi (midiMessages, startNotes);
     renderPadVoices (buffer);
     processPadEffects (buffer);
 
@@ -138,9 +160,11 @@ void VelmoraAudioProcessor::renderBlock (juce::AudioBuffer<float>& buffer, juce:
         {
             buffer.clear();
             panicPadVoices();
-            break;
+            return;
         }
     }
+
+    velmora::limitPeaks (buffer);
 }
 
 double VelmoraAudioProcessor::getTailLengthSeconds() const { return 0.0; }

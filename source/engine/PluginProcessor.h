@@ -27,6 +27,10 @@ public:
 
     static constexpr int numVoices = 16;
 
+    // The lowest sample rate the engine plays at. Prepared below it, the
+    // processor renders silence until it is prepared at this rate or above.
+    static constexpr double lowestSampleRate = 8000.0;
+
     VelmoraAudioProcessor();
     ~VelmoraAudioProcessor() override;
 
@@ -114,7 +118,7 @@ private:
 
     //==============================================================================
     // Block handling
-    void renderBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages);
+    void renderBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages, bool startNotes);
     bool makeRoomForBlock (juce::AudioBuffer<float>& buffer) noexcept;
 
     // The record's gain as the output stage uses it. The record keeps what its
@@ -129,7 +133,8 @@ private:
 
     //==============================================================================
     // Voices, MIDI and engine sync
-    void handleMidi (const juce::MidiBuffer& midiMessages);
+    // With startNotes false, note-ons are skipped and every other event acts.
+    void handleMidi (const juce::MidiBuffer& midiMessages, bool startNotes = true);
     void startPadVoice (int note, float velocity);
     void releasePadVoice (int note);
     void panicPadVoices();
@@ -198,6 +203,10 @@ private:
     juce::String currentPresetCategory { "All Pads" };
     double currentSampleRate = 44100.0;
     PresetData currentPadPreset;
+    // What the engine plays: currentPadPreset with its levels and depths held to
+    // their ranges. Derived in syncTovrakEngineFromPad, which runs whenever the
+    // record changes; the record itself keeps what its file or state holds.
+    PresetData clampedPadPreset;
     mutable std::vector<PresetData> factoryPresets;
     std::vector<PresetData> userPresets;
     juce::StringArray presetFavourites;
@@ -224,6 +233,9 @@ private:
     std::array<std::atomic<float>*, ParameterIDs::count> parameterValues {};
     // Raw defaults, read in place of a value that is not a number.
     std::array<float, ParameterIDs::count> parameterDefaults {};
+
+    // Set by prepareToPlay when the host's rate is below lowestSampleRate.
+    bool belowLowestSampleRate = false;
 
     // The largest block the host announced in prepareToPlay; none before it.
     int announcedBlockSize = std::numeric_limits<int>::max();

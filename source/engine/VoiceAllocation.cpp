@@ -2,7 +2,7 @@
 
 #include "EngineMath.h"
 
-void VelmoraAudioProcessor::handleMidi (const juce::MidiBuffer& midiMessages)
+void VelmoraAudioProcessor::handleMidi (const juce::MidiBuffer& midiMessages, bool startNotes)
 {
     for (const auto metadata : midiMessages)
     {
@@ -18,7 +18,8 @@ void VelmoraAudioProcessor::handleMidi (const juce::MidiBuffer& midiMessages)
 
         if (message.isNoteOn())
         {
-            startPadVoice (message.getNoteNumber(), message.getFloatVelocity());
+            if (startNotes)
+                startPadVoice (message.getNoteNumber(), message.getFloatVelocity());
         }
         else if (message.isNoteOff())
         {
@@ -54,7 +55,7 @@ void VelmoraAudioProcessor::startPadVoice (int note, float velocity)
     }
 
     auto& voice = *chosen;
-    const auto& preset = currentPadPreset;
+    const auto& preset = clampedPadPreset;
 
     voice.ampBase = { preset.attack, preset.decay, preset.sustain, preset.release };
     voice.filterBase = voice.ampBase;
@@ -118,7 +119,7 @@ void VelmoraAudioProcessor::panicPadVoices()
 
     pinkB0 = pinkB1 = pinkB2 = 0.0f;
 
-    smoothedGain = masterGainOf (currentPadPreset);
+    smoothedGain = masterGainOf (clampedPadPreset);
 
     chorusEffect.reset();
     delayLineLeft.reset();
@@ -129,7 +130,7 @@ void VelmoraAudioProcessor::panicPadVoices()
 
 void VelmoraAudioProcessor::updateVoicePhaseDelta (PadVoice& voice)
 {
-    const auto& preset = currentPadPreset;
+    const auto& preset = clampedPadPreset;
     const int copies = juce::jlimit (1, PadVoice::maxUnison, preset.unisonVoices);
 
     const float detuneSemitones = preset.osc1Fine / 100.0f + voice.detuneCents / 100.0f;

@@ -4,7 +4,7 @@
 
 velmora::MacroValues VelmoraAudioProcessor::readMacroValues() const noexcept
 {
-    const auto& p = currentPadPreset;
+    const auto& p = clampedPadPreset;
     velmora::MacroValues m;
     m.orvane = readParameter (ParameterIDs::orvane, p.orvane);
     m.mirrel = readParameter (ParameterIDs::mirrel, p.mirrel);
@@ -37,13 +37,13 @@ void VelmoraAudioProcessor::renderPadVoices (juce::AudioBuffer<float>& buffer)
     if (! anyActive && sparkleAmp <= 0.00001f)
         return;
 
-    const auto block = velmora::computeBlockValues (readMacroValues(), currentPadPreset, currentSampleRate);
+    const auto block = velmora::computeBlockValues (readMacroValues(), clampedPadPreset, currentSampleRate);
 
     // Asking for the write pointers also marks the buffer as holding audio.
     auto* const* channels = buffer.getArrayOfWritePointers();
 
     auto& frame = frameRun;
-    const velmora::VoiceRunContext context { currentPadPreset, block, frame, currentSampleRate };
+    const velmora::VoiceRunContext context { clampedPadPreset, block, frame, currentSampleRate };
 
     for (int start = 0; start < numSamples; start += velmora::runLength)
     {

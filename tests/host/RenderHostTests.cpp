@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "HostHarness.h"
@@ -66,6 +69,53 @@ TEST (HostRender, ABlockLongerThanAnnouncedIsPlayedAndLeavesTheHostIntact)
         for (int c = 0; c < 2; ++c)
             for (int i = 0; i < after.getNumSamples(); ++i)
                 ASSERT_TRUE (std::isfinite (after.getSample (c, i)));
+        instance->releaseResources();
+    }
+}
+
+TEST (HostRender, AnyPositiveSampleRateIsSafe)
+{
+    // Below 8000 Hz the module plays nothing; prepared again at a usual rate it plays.
+    for (const double rate : { 1.0, 100.0, 195.0, 7999.0, 8000.0 })
+    {
+        SCOPED_TRACE (rate);
+        auto instance = loadInstance (rate, 512);
+        ASSERT_NE (instance, nullptr);
+
+        juce::MidiBuffer chord;
+        for (int note : { 36, 60, 84, 108 })
+            chord.addEvent (juce::MidiMessage::noteOn (1, note, (juce::uint8) 127), 0);
+
+        auto peakOf = [] (const juce::AudioBuffer<float>& audio)
+        {
+            float peak = 0.0f;
+            for (int c = 0; c < audio.getNumChannels(); ++c)
+                for (int i = 0; i < audio.getNumSamples(); ++i)
+                {
+                    const float x = audio.getSample (c, i);
+                    if (! std::isfinite (x))
+                        return INFINITY;
+                    peak = std::max (peak, std::abs (x));
+                }
+            return peak;
+        };
+
+        const float peak = peakOf (render (*instance, 60, 512, chord));
+        if (rate < 8000.0)
+        {
+            EXPECT_EQ (peak, 0.0f);
+            instance->releaseResources();
+            instance->setRateAndBufferSizeDetails (48000.0, 512);
+            instance->prepareToPlay (48000.0, 512);
+            const float after = peakOf (render (*instance, 190, 512, chord));
+            EXPECT_GT (after, 0.001f);
+            EXPECT_LT (after, 4.0f);
+        }
+        else
+        {
+            EXPECT_GT (peak, 0.001f);
+            EXPECT_LT (peak, 4.0f);
+        }
         instance->releaseResources();
     }
 }

@@ -31,7 +31,8 @@ struct VelmoraTestAccess<EffectChainTag>
         return buffer;
     }
 
-    static VelmoraPresetData& preset (P& p) { return p.currentPadPreset; }
+    // The record the engine reads, written directly: the kernels see it as it stands.
+    static VelmoraPresetData& preset (P& p) { return p.clampedPadPreset; }
     static juce::Reverb::Parameters& reverbParameters (P& p) { return p.reverbParameters; }
     static juce::AudioBuffer<float>& scratch (P& p) { return p.effectsScratch; }
     static float rightDelay (P& p) { return p.delayLineRight.getDelay(); }

@@ -179,8 +179,10 @@ TEST (EngineSync, ReverbSettingsAreClampedToTheirRange)
     const Case cases[] = {
         { 0.78f, 0.48f, 0.78f, 0.48f },
         { -0.2f, 1.5f, 0.0f, 1.0f },
-        { 1.5f, -3.0f, 1.0f, 0.0f },
-        { notANumber, notANumber, 0.0f, 0.0f },
+        // Less damping than any preset the plug-in makes lets the reverb ring
+        // up far past full scale: the record's damping enters at 0.28 or more.
+        { 1.5f, -3.0f, 1.0f, 0.28f },
+        { notANumber, notANumber, 0.0f, 0.28f },
     };
 
     for (const auto& c : cases)

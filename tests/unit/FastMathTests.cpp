@@ -118,10 +118,14 @@ TEST (FastMath, EdgeArgumentsGiveBoundedValues)
     struct Case { float x, tanhOfX; };
     const Case cases[] = {
         { 0.0f, 0.0f }, { 9.0f, 1.0f }, { 9.5f, 1.0f }, { 10.0f, 1.0f }, { 1.0e30f, 1.0f }, { largest, 1.0f },
-        { inf, 1.0f }, { nan, 1.0f }, { -9.0f, -1.0f }, { -largest, -1.0f }, { -inf, -1.0f },
+        { inf, 1.0f }, { -9.0f, -1.0f }, { -largest, -1.0f }, { -inf, -1.0f },
     };
     for (const auto& c : cases)
         EXPECT_EQ (velmora::fastmath::tanh (c.x), c.tanhOfX) << "x " << c.x;
+
+    // A saturator must not hide a fault upstream behind a full-scale value.
+    EXPECT_TRUE (std::isnan (velmora::fastmath::tanh (nan)));
+    EXPECT_TRUE (std::isnan (velmora::fastmath::tanh (-nan)));
 
     // A pulse width read from a file can put the sine's argument anywhere.
     for (float x : { 3.0e7f, -3.0e9f, 1.0e20f, -1.0e30f, largest, -largest, inf, -inf, nan })

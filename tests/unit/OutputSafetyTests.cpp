@@ -5,6 +5,7 @@
 
 #include "RenderedAudio.h"
 #include "EngineMath.h"
+#include "PeakLimit.h"
 
 struct OutputSafetyTag {};
 
@@ -25,6 +26,33 @@ struct VelmoraTestAccess<OutputSafetyTag>
     {
         float left = nan, right = nan;
         p.reverbEffect.processStereo (&left, &right, 1);
+    }
+
+    // Inside the voices: their lasting states, in front of the saturators.
+    template <typename Poison>
+    static void poisonEveryVoice (P& p, Poison&& poison)
+    {
+        for (auto& voice : p.padVoices)
+            if (voice.active)
+                poison (voice);
+    }
+    static void poisonVoiceFilters (P& p)
+    {
+        poisonEveryVoice (p, [] (VelmoraPadVoice& v) { v.filterA.processSample (0, nan); v.filterB.processSample (0, nan); });
+    }
+    static void poisonLadder (P& p) { poisonEveryVoice (p, [] (VelmoraPadVoice& v) { v.ladderStage4 = nan; }); }
+    static void poisonDcBlocker (P& p) { poisonEveryVoice (p, [] (VelmoraPadVoice& v) { v.dcY1 = nan; }); }
+    static void poisonAirNoise (P& p) { poisonEveryVoice (p, [] (VelmoraPadVoice& v) { v.airNoise = nan; }); }
+    static void poisonEnvelopeFollower (P& p) { poisonEveryVoice (p, [] (VelmoraPadVoice& v) { v.env3Level = nan; }); }
+    static void poisonNoiseFilter (P& p) { p.noiseFilter.processSample (0, nan); }
+    static void poisonPinkNoise (P& p) { p.pinkB1 = nan; }
+    static void poisonChorus (P& p)
+    {
+        juce::AudioBuffer<float> block (2, 1);
+        block.setSample (0, 0, nan);
+        block.setSample (1, 0, nan);
+        juce::dsp::AudioBlock<float> audio (block);
+        p.chorusEffect.process (juce::dsp::ProcessContextReplacing<float> (audio));
     }
 };
 
@@ -105,19 +133,28 @@ TEST (OutputSafety, RecordGainIsClampedWhereItIsUsedAndKeptInTheRecord)
 
 TEST (OutputSafety, ANonNumberInTheEngineSilencesOneBlockAndTheEngineRecovers)
 {
-    struct Case { const char* what; void (*inject) (VelmoraAudioProcessor&); };
+    struct Case { const char* what; void (*inject) (VelmoraAudioProcessor&); bool ladder = false; };
     const Case cases[] = {
         { "master gain", Inject::poisonMasterGain },
         { "delay line", Inject::poisonDelay },
         { "reverb", Inject::poisonReverb },
+        { "chorus", Inject::poisonChorus },
+        { "voice filters", Inject::poisonVoiceFilters },
+        { "ladder", Inject::poisonLadder, true },
+        { "DC blocker", Inject::poisonDcBlocker },
+        { "air noise", Inject::poisonAirNoise },
+        { "envelope follower", Inject::poisonEnvelopeFollower },
+        { "noise filter", Inject::poisonNoiseFilter },
+        { "pink noise", Inject::poisonPinkNoise },
     };
-
-    VelmoraPresetData record;
-    record.delayEnabled = true;
 
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
+        VelmoraPresetData record;
+        record.delayEnabled = true;
+        record.filterModel = c.ladder ? 1 : 0;
+
         VelmoraAudioProcessor processor;
         processor.applyPresetData (record);
         const auto before = playChord (processor, 20);
@@ -153,4 +190,28 @@ TEST (OutputSafety, ANonNumberInTheEngineSilencesOneBlockAndTheEngineRecovers)
         }
         EXPECT_GT (peak, 1.0e-3f);
     }
+}
+
+TEST (OutputSafety, PeaksPastTheKneeBendBelowFourAndTheRestPassUntouched)
+{
+    for (const float x : { 0.0f, 0.25f, -1.0f, 2.5f, -2.999f, velmora::peakKnee })
+    {
+        EXPECT_EQ (velmora::limitPeak (x), x);
+        EXPECT_EQ (velmora::limitPeak (-x), -x);
+    }
+
+    // Continuous and rising past the knee, and never 4 (+12 dBFS).
+    float previous = velmora::peakKnee;
+    for (float x = velmora::peakKnee; x < 40.0f; x *= 1.001f)
+    {
+        const float y = velmora::limitPeak (x);
+        ASSERT_GE (y, previous) << "x " << x;
+        ASSERT_LE (y, x) << "x " << x;
+        ASSERT_LT (y, 4.0f) << "x " << x;
+        EXPECT_EQ (velmora::limitPeak (-x), -y);
+        previous = y;
+    }
+    EXPECT_NEAR (velmora::limitPeak (velmora::peakKnee + 0.001f), velmora::peakKnee + 0.001f, 1.0e-5f);
+    EXPECT_LT (velmora::limitPeak (std::numeric_limits<float>::max()), 4.0f);
+    EXPECT_GT (velmora::limitPeak (std::numeric_limits<float>::max()), 3.9f);
 }

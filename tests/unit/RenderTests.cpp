@@ -6,6 +6,7 @@
 
 #include "AllocationCounter.h"
 #include "RenderedAudio.h"
+#include "WorstCaseRecord.h"
 
 struct RenderTag {};
 
@@ -218,6 +219,66 @@ TEST (Render, BrightHighNotesStayFiniteAtEveryRate)
                 EXPECT_LT (voice.filterB.getCutoffFrequency(), 0.5f * (float) rate);
             }
     }
+}
+
+TEST (Render, BelowTheLowestRateIsSilentAllocatesNothingAndRecovers)
+{
+    // Everything on that holds buffers sized by the rate.
+    auto record = velmora::bench::worstCaseRecord();
+    const double lowest = VelmoraAudioProcessor::lowestSampleRate;
+
+    for (const double rate : { 1.0, 100.0, 195.0, std::nextafter (lowest, 0.0) })
+    {
+        SCOPED_TRACE (rate);
+        for (const bool playedBefore : { false, true })
+        {
+            SCOPED_TRACE (playedBefore ? "after playing at 48 kHz" : "first preparation");
+            VelmoraAudioProcessor p;
+            p.applyPresetData (record);
+            if (playedBefore)
+            {
+                p.prepareToPlay (48000.0, 512);
+                ASSERT_GT (measure (render (p, 0.5, 512, notesOn (chord, 127))).peak, 0.001f);
+            }
+
+            p.prepareToPlay (rate, 512);
+            juce::AudioBuffer<float> block (2, 512);
+            auto on = notesOn (chord, 127);
+            juce::MidiBuffer none;
+            bool silent = true;
+            std::size_t allocations = 0;
+            {
+                velmora::test::AllocationCounter counter;
+                for (int b = 0; b < 50; ++b)
+                {
+                    for (int c = 0; c < 2; ++c)
+                        juce::FloatVectorOperations::fill (block.getWritePointer (c), 0.5f, 512);
+                    p.processBlock (block, b == 0 ? on : none);
+                    silent = silent && block.getMagnitude (0, 512) == 0.0f;
+                }
+                allocations = counter.count();
+            }
+            EXPECT_TRUE (silent);
+            EXPECT_EQ (allocations, 0u);
+
+            // Prepared at a rate it plays at, it plays.
+            p.prepareToPlay (48000.0, 512);
+            const auto level = measure (render (p, 0.5, 512, notesOn (chord, 127)));
+            EXPECT_TRUE (level.finite);
+            EXPECT_GT (level.peak, 0.001f);
+        }
+    }
+}
+
+TEST (Render, TheLowestRatePlaysEverythingBounded)
+{
+    VelmoraAudioProcessor p;
+    p.applyPresetData (velmora::bench::worstCaseRecord());
+    p.prepareToPlay (VelmoraAudioProcessor::lowestSampleRate, 512);
+    const auto level = measure (render (p, 2.0, 512, notesOn ({ 24, 48, 72, 96, 108, 127 }, 127)));
+    EXPECT_TRUE (level.finite);
+    EXPECT_GT (level.peak, 0.01f);
+    EXPECT_LT (level.peak, 4.0f);
 }
 
 TEST (Render, SmallestAndLargestBlocksWork)

@@ -17,7 +17,8 @@ struct VelmoraTestAccess<SoundSourceTag>
     using P = VelmoraAudioProcessor;
     using Voice = VelmoraPadVoice;
 
-    static VelmoraPresetData& preset (P& p) { return p.currentPadPreset; }
+    // The record the engine reads, written directly: the kernels see it as it stands.
+    static VelmoraPresetData& preset (P& p) { return p.clampedPadPreset; }
     static double& sampleRate (P& p) { return p.currentSampleRate; }
     static juce::uint32& noiseState (P& p) { return p.noiseState; }
     static float& pink (P& p, int pole) { return pole == 0 ? p.pinkB0 : (pole == 1 ? p.pinkB1 : p.pinkB2); }
