@@ -9,6 +9,7 @@
 #include <juce_dsp/juce_dsp.h>
 
 #include "EngineMath.h"
+#include "FavouriteIds.h"
 #include "MacroMapping.h"
 #include "OversizedBlockStorage.h"
 #include "PadVoice.h"
@@ -200,7 +201,7 @@ private:
     PresetData currentPadPreset;
     mutable std::vector<PresetData> factoryPresets;
     std::vector<PresetData> userPresets;
-    juce::StringArray presetFavourites;
+    velmora::FavouriteIds presetFavourites;
     std::array<PadVoice, numVoices> padVoices;
     juce::Random engineRandom;
     float smoothedGain = 0.78f;
@@ -243,7 +244,7 @@ private:
 
     // The favourites as this instance last read or wrote the file: whatever
     // differs on disk from this was changed by another instance.
-    mutable juce::StringArray presetFavouritesOnDisk;
+    mutable velmora::FavouriteIds presetFavouritesOnDisk;
     void takeInFavouritesChangedElsewhere();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VelmoraAudioProcessor)

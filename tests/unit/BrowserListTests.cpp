@@ -22,7 +22,7 @@ struct VelmoraTestAccess<BrowserListTag>
         p.userPresets.push_back (preset);
     }
 
-    static void setFavourites (P& p, const juce::StringArray& ids) { p.presetFavourites = ids; }
+    static void setFavourites (P& p, const juce::StringArray& ids) { p.presetFavourites = velmora::FavouriteIds (ids); }
 
     // As a host's saved state would leave it: stored without any check.
     static void setCurrentIndex (P& p, int index) { p.currentFactoryPresetIndex = index; }
