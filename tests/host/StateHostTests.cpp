@@ -348,10 +348,12 @@ TEST (StateHost, AcceptedHostileProjectsReopenAsTheyWereSaved)
     const auto base = saveProject (*original);
     ASSERT_NE (savedRecord (base), nullptr);
 
-    // Each once in the project: the module writes the name twice.
+    // Once in the project, which then names the current preset after the
+    // record: the module writes the name twice.
     const auto setName = [] (juce::XmlElement& state, const juce::String& name)
     {
         state.getChildByName ("VELMORA_PRESET")->setAttribute ("name", name);
+        state.getChildByName ("VELMORA_PRESET")->removeAttribute ("currentPresetName");
     };
     const auto nonAscii = juce::String (juce::CharPointer_UTF8 ("\xc3\xa9\xe0\xa5\x90\xf0\x9f\x98\x80"));
 
@@ -368,8 +370,9 @@ TEST (StateHost, AcceptedHostileProjectsReopenAsTheyWereSaved)
               for (int i = 0; i < 40; ++i)
                   s.createNewChildElement ("Extra")->setAttribute ("n", i);
           } },
-        { "a root with 128 attributes", [] (auto& s)
+        { "a root with 128 attributes, none of them the preset index", [] (auto& s)
           {
+              s.removeAttribute ("factoryPresetIndex");
               for (int i = 0; s.getNumAttributes() < 128; ++i)
                   s.setAttribute ("extra" + juce::String (i), "==");
           } },

@@ -179,8 +179,9 @@ namespace
                                s.createNewChildElement ("a")->createNewChildElement ("b")->createNewChildElement ("c");
                            }),
                            "Base" });
-        cases.push_back ({ "a root with 128 attributes", blob ([] (auto& s)
+        cases.push_back ({ "a root with 128 attributes, none of them the preset index", blob ([] (auto& s)
                            {
+                               s.removeAttribute ("factoryPresetIndex");
                                for (int i = 0; s.getNumAttributes() < 128; ++i)
                                    s.setAttribute ("extra" + juce::String (i), repeated ("=", 5));
                            }),
@@ -359,7 +360,8 @@ TEST (SavedForm, AcceptedPresetFilesSaveAgainToTheSameBytes)
         const auto folder = VelmoraAudioProcessor().getUserPresetDirectory().getChildFile ("round trip");
         folder.deleteRecursively();
         ASSERT_TRUE (folder.createDirectory());
-        const auto source = folder.getChildFile (repeated ("L", 200) + ".vmpreset");
+        // Longer than the bound, within the 260 characters of a Windows path.
+        const auto source = folder.getChildFile (repeated ("L", 140) + ".vmpreset");
         ASSERT_TRUE (source.replaceWithData (c.bytes.data(), c.bytes.size()));
         const auto expectedName = c.expectedName.isNotEmpty() ? c.expectedName : repeated ("L", velmora::maxPresetNameLength);
 
