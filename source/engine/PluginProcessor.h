@@ -83,6 +83,8 @@ public:
     juce::StringArray getFactoryCategories() const;
     juce::StringArray getFactoryPresetNames (const juce::String& category) const;
     int findFactoryPresetIndex (const juce::String& category, const juce::String& name) const;
+    // findFactoryPresetIndex for each of the names, in one pass over the presets.
+    std::vector<int> findFactoryPresetIndices (const juce::String& category, const juce::StringArray& names) const;
     void loadFactoryPreset (int index);
     void loadNextFactoryPreset (int delta);
 
@@ -189,6 +191,7 @@ private:
     // Presets (private part)
     void loadPresetIntoEngine (const PresetData& preset);
     void setCurrentPresetBookkeeping (int index, bool isFactory);
+    bool answersInCategory (const PresetData& preset, bool isFactory, const juce::String& category) const;
 
     //==============================================================================
     juce::AudioProcessorValueTreeState parameterTree;

@@ -6,6 +6,12 @@
 
 namespace velmora
 {
+    // Lets strings key the standard hashed containers.
+    struct StringHash
+    {
+        size_t operator() (const juce::String& s) const noexcept { return s.hash(); }
+    };
+
     // The favourite ids in list order (the file's, then later additions), with
     // a set of them beside the list: the browser asks about every preset it
     // lists, so a look-up must not cost a pass over thousands of ids.
@@ -26,12 +32,7 @@ namespace velmora
         const juce::StringArray& ids() const noexcept { return list; }
 
     private:
-        struct Hash
-        {
-            size_t operator() (const juce::String& s) const noexcept { return s.hash(); }
-        };
-
         juce::StringArray list;
-        std::unordered_set<juce::String, Hash> members;
+        std::unordered_set<juce::String, StringHash> members;
     };
 }
