@@ -189,7 +189,9 @@ TEST (Favourites, NamesWithBlanksKeepTheirStarsInTheNextSession)
         EXPECT_EQ (Access::list (later), juce::StringArray ("U:" + name));
         EXPECT_TRUE (later.isPresetFavourite (name, false));
         if (name.trim() != name)
+        {
             EXPECT_FALSE (later.isPresetFavourite (name.trim(), false));
+        }
         EXPECT_FALSE (toggle (later, name, false));
         EXPECT_EQ (textOf (later.getPresetFavouritesFile()), "");
     }
