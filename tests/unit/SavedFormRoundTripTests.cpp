@@ -435,19 +435,24 @@ TEST (SavedForm, TheLargestDocumentsTheWriterMakesStayWithinTheReadersLimits)
     VelmoraPresetData widest;
     velmora::forEachPresetField (widest, Widest {});
 
-    for (const auto& shape : shapes)
+    VelmoraAudioProcessor processor;
+    const auto file = processor.getUserPresetDirectory().getChildFile ("widest.vmpreset");
+
+    for (const auto& name : shapes)
     {
-        SCOPED_TRACE (shape.substring (0, 2).toStdString());
-        auto preset = widest;
-        preset.name = preset.category = shape;
+        for (const auto& category : shapes)
+        {
+            SCOPED_TRACE ((name.substring (0, 2) + " / " + category.substring (0, 2)).toStdString());
+            auto preset = widest;
+            preset.name = name;
+            preset.category = category;
 
-        VelmoraAudioProcessor processor;
-        processor.applyPresetData (preset);
-        const auto state = stateOf (processor);
-        EXPECT_NE (velmora::xmlFromStateBlob (state.getData(), (int) state.getSize()), nullptr);
+            processor.applyPresetData (preset);
+            const auto state = stateOf (processor);
+            EXPECT_NE (velmora::xmlFromStateBlob (state.getData(), (int) state.getSize()), nullptr);
 
-        const auto file = processor.getUserPresetDirectory().getChildFile ("widest.vmpreset");
-        ASSERT_TRUE (processor.saveCurrentPresetToFile (file, shape, shape));
-        EXPECT_NE (velmora::readGuardedXmlFile (file), nullptr);
+            ASSERT_TRUE (processor.saveCurrentPresetToFile (file, name, category));
+            EXPECT_NE (velmora::readGuardedXmlFile (file), nullptr);
+        }
     }
 }
