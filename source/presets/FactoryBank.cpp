@@ -1,6 +1,7 @@
 #include <unordered_map>
 
 #include "PluginProcessor.h"
+#include "StringHash.h"
 
 namespace
 {

@@ -4,14 +4,10 @@
 
 #include <juce_core/juce_core.h>
 
+#include "StringHash.h"
+
 namespace velmora
 {
-    // Lets strings key the standard hashed containers.
-    struct StringHash
-    {
-        size_t operator() (const juce::String& s) const noexcept { return s.hash(); }
-    };
-
     // The favourite ids in list order (the file's, then later additions), with
     // a set of them beside the list: the browser asks about every preset it
     // lists, so a look-up must not cost a pass over thousands of ids.
