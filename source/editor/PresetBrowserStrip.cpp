@@ -34,9 +34,10 @@ void VelmoraAudioProcessorEditor::refreshPresetControls()
 
     presetBox.clear (juce::dontSendNotification);
     const auto names = audioProcessor.getFactoryPresetNames (category);
+    const auto indices = audioProcessor.findFactoryPresetIndices (category, names);
     for (int i = 0; i < names.size(); ++i)
     {
-        const auto index = audioProcessor.findFactoryPresetIndex (category, names[i]);
+        const auto index = indices[(size_t) i];
         const bool starred = index >= 0 && audioProcessor.isPresetFavourite (names[i], index < builtInCount);
         presetBox.addItem ((starred ? favouriteRowPrefix : plainRowPrefix) + names[i], i + 1);
     }

@@ -9,6 +9,7 @@
 #include <juce_dsp/juce_dsp.h>
 
 #include "EngineMath.h"
+#include "FavouriteIds.h"
 #include "MacroMapping.h"
 #include "OversizedBlockStorage.h"
 #include "PadVoice.h"
@@ -86,6 +87,8 @@ public:
     juce::StringArray getFactoryCategories() const;
     juce::StringArray getFactoryPresetNames (const juce::String& category) const;
     int findFactoryPresetIndex (const juce::String& category, const juce::String& name) const;
+    // findFactoryPresetIndex for each of the names, in one pass over the presets.
+    std::vector<int> findFactoryPresetIndices (const juce::String& category, const juce::StringArray& names) const;
     void loadFactoryPreset (int index);
     void loadNextFactoryPreset (int delta);
 
@@ -193,6 +196,7 @@ private:
     // Presets (private part)
     void loadPresetIntoEngine (const PresetData& preset);
     void setCurrentPresetBookkeeping (int index, bool isFactory);
+    bool answersInCategory (const PresetData& preset, bool isFactory, const juce::String& category) const;
 
     //==============================================================================
     juce::AudioProcessorValueTreeState parameterTree;
@@ -209,7 +213,7 @@ private:
     PresetData clampedPadPreset;
     mutable std::vector<PresetData> factoryPresets;
     std::vector<PresetData> userPresets;
-    juce::StringArray presetFavourites;
+    velmora::FavouriteIds presetFavourites;
     std::array<PadVoice, numVoices> padVoices;
     juce::Random engineRandom;
     float smoothedGain = 0.78f;
@@ -255,7 +259,7 @@ private:
 
     // The favourites as this instance last read or wrote the file: whatever
     // differs on disk from this was changed by another instance.
-    mutable juce::StringArray presetFavouritesOnDisk;
+    mutable velmora::FavouriteIds presetFavouritesOnDisk;
     void takeInFavouritesChangedElsewhere();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VelmoraAudioProcessor)

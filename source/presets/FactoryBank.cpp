@@ -1,4 +1,7 @@
+#include <unordered_map>
+
 #include "PluginProcessor.h"
+#include "StringHash.h"
 
 namespace
 {
@@ -128,34 +131,60 @@ juce::StringArray VelmoraAudioProcessor::getFactoryPresetNames (const juce::Stri
     return favourites;
 }
 
+bool VelmoraAudioProcessor::answersInCategory (const PresetData& preset, bool isFactory, const juce::String& category) const
+{
+    // The favourites view lists favourites only, so only a favourite may
+    // answer for a name there: otherwise a starred user preset would load an
+    // unstarred built-in one of the same name.
+    if (category == favouritesCategory)
+        return presetFavourites.contains (makePresetFavouriteId (preset.name, isFactory));
+
+    return category == allPadsCategory || preset.category == category
+           || (! isFactory && category == userCategory);
+}
+
 int VelmoraAudioProcessor::findFactoryPresetIndex (const juce::String& category, const juce::String& name) const
 {
     ensureFactoryPresetsBuilt();
 
-    const bool favouritesView = category == favouritesCategory;
-
-    // The favourites view lists favourites only, so only a favourite may
-    // answer for a name there: otherwise a starred user preset would load an
-    // unstarred built-in one of the same name.
-    const auto qualifies = [&] (const PresetData& preset, bool isFactory)
-    {
-        if (preset.name != name)
-            return false;
-        if (favouritesView)
-            return presetFavourites.contains (makePresetFavouriteId (preset.name, isFactory));
-        return category == allPadsCategory || preset.category == category
-               || (! isFactory && category == userCategory);
-    };
-
     for (size_t i = 0; i < factoryPresets.size(); ++i)
-        if (qualifies (factoryPresets[i], true))
+        if (factoryPresets[i].name == name && answersInCategory (factoryPresets[i], true, category))
             return (int) i;
 
     for (size_t k = 0; k < userPresets.size(); ++k)
-        if (qualifies (userPresets[k], false))
+        if (userPresets[k].name == name && answersInCategory (userPresets[k], false, category))
             return (int) (factoryPresets.size() + k);
 
     return -1;
+}
+
+std::vector<int> VelmoraAudioProcessor::findFactoryPresetIndices (const juce::String& category,
+                                                                  const juce::StringArray& names) const
+{
+    ensureFactoryPresetsBuilt();
+
+    // One pass over the presets, keeping the first that answers for each
+    // name: a browser asks for every row, and a pass per row would cost the
+    // square of the presets.
+    std::unordered_map<juce::String, int, velmora::StringHash> firstAnswer;
+    const auto collect = [&] (const std::vector<PresetData>& presets, bool isFactory, size_t offset)
+    {
+        for (size_t i = 0; i < presets.size(); ++i)
+            if (answersInCategory (presets[i], isFactory, category))
+                firstAnswer.emplace (presets[i].name, (int) (offset + i));
+    };
+
+    collect (factoryPresets, true, 0);
+    collect (userPresets, false, factoryPresets.size());
+
+    std::vector<int> indices;
+    indices.reserve ((size_t) names.size());
+    for (const auto& name : names)
+    {
+        const auto found = firstAnswer.find (name);
+        indices.push_back (found != firstAnswer.end() ? found->second : -1);
+    }
+    return indices;
 }
 
 void VelmoraAudioProcessor::loadFactoryPreset (int index)

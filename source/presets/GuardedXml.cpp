@@ -151,8 +151,13 @@ namespace velmora
 
     std::unique_ptr<juce::XmlElement> parseGuardedXml (const juce::String& text)
     {
-        const auto length = text.getNumBytesAsUTF8();
-        if (length > maxXmlDocumentBytes || ! isCheapToParse (text.toRawUTF8(), length))
+        // The checks read bytes, the parser reads characters. Overlong forms,
+        // which the framework's UTF-8 check lets through and its strings keep,
+        // would hide characters such as '<' or '&' from the checks, and make
+        // the text longer than the framework counts it: refused.
+        const auto* bytes = text.toRawUTF8();
+        const auto length = std::strlen (bytes);
+        if (length > maxXmlDocumentBytes || text.getNumBytesAsUTF8() != length || ! isCheapToParse (bytes, length))
             return nullptr;
 
         // From text, not from a file: there is no input source through which

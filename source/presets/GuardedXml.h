@@ -27,7 +27,8 @@ namespace velmora
     // Parses document text alone, so nothing outside the text is ever loaded.
     // Returns null for text that is not well-formed (a repeated attribute
     // included), declares a DOCTYPE or entities, uses other escapes than the
-    // five predefined ones and character references, or exceeds a limit.
+    // five predefined ones and character references, holds characters in
+    // overlong UTF-8 forms, or exceeds a limit.
     std::unique_ptr<juce::XmlElement> parseGuardedXml (const juce::String& text);
 
     // The root element of a regular file of at most maxXmlDocumentBytes, or null.

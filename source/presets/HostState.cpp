@@ -3,6 +3,7 @@
 
 #include "GuardedXml.h"
 #include "PluginProcessor.h"
+#include "PresetNames.h"
 
 namespace
 {
@@ -15,6 +16,53 @@ namespace
     const char* const savedCategoryAttribute = "currentPresetCategory";
     const char* const savedIsFactoryAttribute = "currentPresetIsFactory";
     const char* const indexAttribute = "factoryPresetIndex";
+
+    // The parameter state as the plug-in itself writes it, taken from an
+    // accepted one: one PARAM per parameter, in the order the framework keeps
+    // them (so that projects save as they always did), with its id and value
+    // and nothing else. Anything more would be written back with every save,
+    // and could carry the project past what the reader accepts. The values
+    // are those the framework would take from the state: the last child
+    // naming a parameter wins, a child without a value gives the default, and
+    // a parameter no child names keeps its value. A value that is not a number
+    // gives the default, as the engine would play it; the parameter clamps
+    // the rest.
+    juce::ValueTree parameterStateFrom (const juce::XmlElement& xml, juce::AudioProcessorValueTreeState& parameterTree)
+    {
+        const auto current = parameterTree.copyState();
+        juce::StringArray ids;
+        for (const auto& child : current)
+            ids.addIfNotAlreadyThere (child.getProperty ("id").toString());
+        for (const auto* id : ParameterIDs::names)
+            ids.addIfNotAlreadyThere (id);
+
+        juce::ValueTree state (current.getType());
+
+        for (const auto& id : ids)
+        {
+            auto* parameter = parameterTree.getParameter (id);
+            if (parameter == nullptr)
+                continue;
+
+            const auto defaultValue = parameter->convertFrom0to1 (parameter->getDefaultValue());
+            auto value = parameterTree.getRawParameterValue (id)->load();
+
+            for (const auto* child : xml.getChildIterator())
+                if (child->getStringAttribute ("id") == id)
+                    value = child->hasAttribute ("value") ? (float) child->getStringAttribute ("value").getDoubleValue()
+                                                          : defaultValue;
+
+            if (std::isnan (value))
+                value = defaultValue;
+
+            juce::ValueTree param ("PARAM");
+            param.setProperty ("id", id, nullptr);
+            param.setProperty ("value", (double) value, nullptr);
+            state.appendChild (param, nullptr);
+        }
+
+        return state;
+    }
 }
 
 void VelmoraAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
@@ -76,8 +124,8 @@ void VelmoraAudioProcessor::setStateInformation (const void* data, int sizeInByt
     {
         auto preset = valueTreeToPresetData (juce::ValueTree::fromXml (*element));
         saved = SavedPreset { preset,
-                              element->getStringAttribute (savedNameAttribute, preset.name),
-                              element->getStringAttribute (savedCategoryAttribute, preset.category),
+                              velmora::boundedPresetName (element->getStringAttribute (savedNameAttribute, preset.name)),
+                              velmora::boundedPresetName (element->getStringAttribute (savedCategoryAttribute, preset.category)),
                               element->getBoolAttribute (savedIsFactoryAttribute, false) };
     }
 
@@ -85,13 +133,7 @@ void VelmoraAudioProcessor::setStateInformation (const void* data, int sizeInByt
     xml->deleteAllChildElementsWithTagName (savedPresetTag);
 
     const int index = xml->getIntAttribute (indexAttribute, -1);
-    parameterTree.replaceState (juce::ValueTree::fromXml (*xml));
-
-    // A value stored as "nan" would reach the engine as a NaN parameter.
-    for (auto* parameter : getParameters())
-        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
-            if (auto* raw = parameterTree.getRawParameterValue (ranged->paramID); raw != nullptr && ! std::isfinite (raw->load()))
-                ranged->setValueNotifyingHost (ranged->getDefaultValue());
+    parameterTree.replaceState (parameterStateFrom (*xml, parameterTree));
 
     // The audio thread reads the record, voices and effects every block.
     const juce::ScopedLock lock (getCallbackLock());

@@ -4,6 +4,7 @@
 
 #include "PluginProcessor.h"
 #include "PresetFields.h"
+#include "PresetNames.h"
 
 namespace velmora
 {
@@ -65,6 +66,10 @@ namespace velmora
         VelmoraPresetData preset;
         preset.category = "User";
         forEachPresetField (preset, PropertyReader { tree });
+
+        // Every record from a file or a host state passes here.
+        preset.name = boundedPresetName (preset.name);
+        preset.category = boundedPresetName (preset.category);
         return preset;
     }
 

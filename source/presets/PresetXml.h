@@ -17,7 +17,8 @@ namespace velmora
 
     // Reads any tree whatever its type: a missing property keeps the record
     // default (the category becomes "User"), and a float that is not finite
-    // takes its default so NaN or infinity never reaches the engine.
+    // takes its default so NaN or infinity never reaches the engine. Name and
+    // category are cut to maxPresetNameLength characters.
     VelmoraPresetData valueTreeToPresetData (const juce::ValueTree& tree);
 
     // The same conversions in element form, for code that stores XML.

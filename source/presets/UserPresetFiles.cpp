@@ -4,6 +4,7 @@
 #include "GuardedXml.h"
 #include "PluginProcessor.h"
 #include "PresetFileNames.h"
+#include "PresetNames.h"
 #include "PresetXml.h"
 #include "SafeFileWrite.h"
 
@@ -21,7 +22,7 @@ namespace
 
         auto preset = velmora::valueTreeToPresetData (tree);
         if (preset.name.isEmpty())
-            preset.name = file.getFileNameWithoutExtension();
+            preset.name = velmora::boundedPresetName (file.getFileNameWithoutExtension());
         if (preset.category.isEmpty())
             preset.category = "User";
         return preset;
@@ -87,8 +88,10 @@ bool VelmoraAudioProcessor::saveCurrentPresetToFile (const juce::File& file, con
                                                      const juce::String& category)
 {
     auto preset = captureCurrentPresetData();
-    preset.name = name.isNotEmpty() ? name : juce::String ("User Mirrel");
-    preset.category = category.isNotEmpty() ? category : juce::String ("User");
+    const auto boundedName = velmora::boundedPresetName (name);
+    const auto boundedCategory = velmora::boundedPresetName (category);
+    preset.name = boundedName.isNotEmpty() ? boundedName : juce::String ("User Mirrel");
+    preset.category = boundedCategory.isNotEmpty() ? boundedCategory : juce::String ("User");
 
     const auto target = velmora::withPresetFileExtension (file);
 

@@ -1,3 +1,4 @@
+#include <functional>
 #include <limits>
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@ namespace
     {
         std::unique_ptr<juce::XmlElement> host;
         std::unique_ptr<juce::XmlElement> plugin;
+        juce::MemoryBlock pluginBytes;
         juce::MemoryBlock wrapperTail;
     };
 
@@ -43,7 +45,10 @@ namespace
             const auto length = (size_t) juce::ByteOrder::littleEndianInt (static_cast<const char*> (bytes.getData()) + 4);
             const auto pluginSize = 8 + length + 1;
             if (pluginSize <= bytes.getSize())
+            {
+                project.pluginBytes.append (bytes.getData(), pluginSize);
                 project.wrapperTail.append (static_cast<const char*> (bytes.getData()) + pluginSize, bytes.getSize() - pluginSize);
+            }
         }
         return project;
     }
@@ -334,4 +339,76 @@ TEST (StateHost, NonNumbersFromTheHostNeverReachTheProject)
         EXPECT_TRUE (std::isfinite (param->getDoubleAttribute ("value"))) << param->getStringAttribute ("id");
     EXPECT_EQ (saved.plugin->getChildByAttribute ("id", "space")->getDoubleAttribute ("value"), 0.5);
     EXPECT_EQ (saved.plugin->getChildByAttribute ("id", "chorus")->getDoubleAttribute ("value"), 1.0);
+}
+
+TEST (StateHost, AcceptedHostileProjectsReopenAsTheyWereSaved)
+{
+    auto original = loadInstance();
+    ASSERT_NE (original, nullptr);
+    const auto base = saveProject (*original);
+    ASSERT_NE (savedRecord (base), nullptr);
+
+    // Once in the project, which then names the current preset after the
+    // record: the module writes the name twice.
+    const auto setName = [] (juce::XmlElement& state, const juce::String& name)
+    {
+        state.getChildByName ("VELMORA_PRESET")->setAttribute ("name", name);
+        state.getChildByName ("VELMORA_PRESET")->removeAttribute ("currentPresetName");
+    };
+    const auto nonAscii = juce::String (juce::CharPointer_UTF8 ("\xc3\xa9\xe0\xa5\x90\xf0\x9f\x98\x80"));
+
+    struct Case { const char* what; std::function<void (juce::XmlElement&)> edit; };
+    const Case cases[] = {
+        { "a name of 450 '='", [&] (auto& s) { setName (s, juce::String::repeatedString ("=", 450)); } },
+        { "a name of 900 characters outside ASCII", [&] (auto& s) { setName (s, juce::String::repeatedString (nonAscii, 300)); } },
+        { "40 unknown child elements and one parameter", [] (auto& s)
+          {
+              for (auto* param : s.getChildWithTagNameIterator ("PARAM"))
+                  if (param->getStringAttribute ("id") != "space")
+                      param->setTagName ("GONE");
+              s.deleteAllChildElementsWithTagName ("GONE");
+              for (int i = 0; i < 40; ++i)
+                  s.createNewChildElement ("Extra")->setAttribute ("n", i);
+          } },
+        { "a root with 128 attributes, none of them the preset index", [] (auto& s)
+          {
+              s.removeAttribute ("factoryPresetIndex");
+              for (int i = 0; s.getNumAttributes() < 128; ++i)
+                  s.setAttribute ("extra" + juce::String (i), "==");
+          } },
+        { "a name of 600 kB", [&] (auto& s) { setName (s, juce::String::repeatedString ("a", 600000)); } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        ProjectState project;
+        project.plugin = std::make_unique<juce::XmlElement> (*base.plugin);
+        project.host = std::make_unique<juce::XmlElement> (*base.host);
+        project.wrapperTail = base.wrapperTail;
+        c.edit (*project.plugin);
+        project.plugin->getChildByAttribute ("id", "space")->setAttribute ("value", 0.2);
+        savedRecord (project)->setAttribute ("seed", "-77");
+
+        auto accepting = loadInstance();
+        ASSERT_NE (accepting, nullptr);
+        openProject (*accepting, project);
+        const auto saved = saveProject (*accepting);
+        ASSERT_NE (savedRecord (saved), nullptr);
+        ASSERT_EQ (savedRecord (saved)->getStringAttribute ("seed"), "-77") << "the project was refused";
+        ASSERT_FALSE (saved.pluginBytes.isEmpty());
+
+        // Reopened from exactly the bytes saved, in a new instance.
+        auto reopening = loadInstance();
+        ASSERT_NE (reopening, nullptr);
+        openProjectWithPluginBytes (*reopening, saved, saved.pluginBytes);
+        const auto again = saveProject (*reopening);
+
+        EXPECT_TRUE (again.pluginBytes == saved.pluginBytes);
+        ASSERT_NE (savedRecord (again), nullptr);
+        EXPECT_TRUE (savedRecord (again)->isEquivalentTo (savedRecord (saved), false));
+        EXPECT_NEAR (reopening->getParameters()[6]->getValue(), 0.2f, 1.0e-6f);
+        for (int i = 0; i < 23; ++i)
+            EXPECT_EQ (reopening->getParameters()[i]->getValue(), accepting->getParameters()[i]->getValue()) << "parameter " << i;
+    }
 }

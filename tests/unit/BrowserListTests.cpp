@@ -22,7 +22,7 @@ struct VelmoraTestAccess<BrowserListTag>
         p.userPresets.push_back (preset);
     }
 
-    static void setFavourites (P& p, const juce::StringArray& ids) { p.presetFavourites = ids; }
+    static void setFavourites (P& p, const juce::StringArray& ids) { p.presetFavourites = velmora::FavouriteIds (ids); }
 
     // As a host's saved state would leave it: stored without any check.
     static void setCurrentIndex (P& p, int index) { p.currentFactoryPresetIndex = index; }
@@ -177,6 +177,28 @@ TEST (BrowserLists, TheFavouritesViewFindsOnlyFavourites)
         // Other views keep to visibility alone.
         EXPECT_EQ (processor.findFactoryPresetIndex ("All Pads", "Open Air"), 13);
         EXPECT_EQ (processor.findFactoryPresetIndex ("User", "Open Air"), 99);
+    }
+}
+
+TEST (BrowserLists, IndicesOfAWholeListAreThoseFoundOneByOne)
+{
+    VelmoraAudioProcessor processor;
+    Lists::addUserPreset (processor, "Open Air", "Air Pads");
+    Lists::addUserPreset (processor, "My Warm", "Warm Pads");
+    Lists::addUserPreset (processor, "My Warm", "Zen");
+    Lists::addUserPreset (processor, "Moon Wash", "Zen");
+    Lists::setFavourites (processor, strings ({ "U:Open Air", "F:Slow Aurora", "U:My Warm" }));
+
+    for (const char* category : { "All Pads", "Favourites", "User", "Air Pads", "Warm Pads", "Zen", "Nowhere" })
+    {
+        SCOPED_TRACE (category);
+        auto names = processor.getFactoryPresetNames (category);
+        names.addArray (strings ({ "No Such Preset", "open air", "Moon Wash", "Open Air" }));
+
+        const auto indices = processor.findFactoryPresetIndices (category, names);
+        ASSERT_EQ (indices.size(), (size_t) names.size());
+        for (int i = 0; i < names.size(); ++i)
+            EXPECT_EQ (indices[(size_t) i], processor.findFactoryPresetIndex (category, names[i])) << names[i];
     }
 }
 

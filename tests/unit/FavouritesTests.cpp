@@ -1,4 +1,5 @@
 #include <functional>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -25,7 +26,8 @@ struct VelmoraTestAccess<FavouritesTag>
         p.currentPresetIsFactory = isFactory;
     }
 
-    static juce::StringArray& list (P& p) { return p.presetFavourites; }
+    static juce::StringArray list (P& p) { return p.presetFavourites.ids(); }
+    static void setList (P& p, const juce::StringArray& ids) { p.presetFavourites = velmora::FavouriteIds (ids); }
 };
 
 namespace
@@ -76,7 +78,7 @@ TEST (Favourites, FileIsUtf8IdsJoinedByCrLf)
     {
         SCOPED_TRACE (c.ids.joinIntoString ("|").toStdString());
         VelmoraAudioProcessor processor;
-        Access::list (processor) = c.ids;
+        Access::setList (processor, c.ids);
         processor.savePresetFavouritesToDisk();
 
         const auto file = processor.getPresetFavouritesFile();
@@ -95,14 +97,14 @@ TEST (Favourites, FileIsTheFavouritesTextInTheUserPresetFolder)
     EXPECT_TRUE (file.getParentDirectory().isDirectory());
 }
 
-TEST (Favourites, ReadsAnyLineEndsDropsBlankLinesAndTrims)
+TEST (Favourites, ReadsAnyLineEndsAndDropsBlankLinesButNothingElse)
 {
     struct Case { std::string bytes; juce::StringArray ids; };
     const Case cases[] = {
-        { "F:Slow Aurora\n\n  U:My Pad  ", { "F:Slow Aurora", "U:My Pad" } },
-        { "F:Slow Aurora\r\n\r\n  U:My Pad  \r\n", { "F:Slow Aurora", "U:My Pad" } },
-        { "F:Slow Aurora\r\r  U:My Pad  \r", { "F:Slow Aurora", "U:My Pad" } },
-        { "F:Slow Aurora\r\n \t \n\r  U:My Pad  ", { "F:Slow Aurora", "U:My Pad" } },
+        { "F:Slow Aurora\n\n  U:My Pad  ", { "F:Slow Aurora", "  U:My Pad  " } },
+        { "F:Slow Aurora\r\n\r\nU:My Pad \r\n", { "F:Slow Aurora", "U:My Pad " } },
+        { "F:Slow Aurora\r\rU:\tMy Pad\t\r", { "F:Slow Aurora", "U:\tMy Pad\t" } },
+        { "F:Slow Aurora\r\n \t \n\rU:My Pad", { "F:Slow Aurora", "U:My Pad" } },
         // No prefix and repeats are kept as they are.
         { "junk\nF:A\nF:A", { "junk", "F:A", "F:A" } },
         { "", {} },
@@ -119,7 +121,7 @@ TEST (Favourites, ReadsAnyLineEndsDropsBlankLinesAndTrims)
 
     VelmoraAudioProcessor processor;
     processor.getPresetFavouritesFile().deleteFile();
-    Access::list (processor) = { "stale" };
+    Access::setList (processor, { "stale" });
     processor.loadPresetFavouritesFromDisk();
     EXPECT_TRUE (Access::list (processor).isEmpty());
 }
@@ -167,33 +169,55 @@ TEST (Favourites, ToggleStarsThenUnstarsAndWritesEachTime)
     EXPECT_EQ (textOf (file), "F:A");
 }
 
-TEST (Favourites, EntriesTheFileCannotHoldLiveUntilTheProcessorEnds)
+TEST (Favourites, NamesWithBlanksKeepTheirStarsInTheNextSession)
+{
+    const juce::String names[] = { "Pad ", " Pad", "  Pad  ", "\tPad", "Pad\t", "Pad \t ", "Two  Words", " " };
+
+    for (const auto& name : names)
+    {
+        SCOPED_TRACE (("[" + name.replace ("\t", "<TAB>") + "]").toStdString());
+        velmora::test::useFreshHome();
+
+        {
+            VelmoraAudioProcessor processor;
+            EXPECT_TRUE (toggle (processor, name, false));
+        }
+
+        // The next session shows the star, on that name only, and a click
+        // takes it off the file instead of adding the id a second time.
+        VelmoraAudioProcessor later;
+        EXPECT_EQ (Access::list (later), juce::StringArray ("U:" + name));
+        EXPECT_TRUE (later.isPresetFavourite (name, false));
+        if (name.trim() != name)
+        {
+            EXPECT_FALSE (later.isPresetFavourite (name.trim(), false));
+        }
+        EXPECT_FALSE (toggle (later, name, false));
+        EXPECT_EQ (textOf (later.getPresetFavouritesFile()), "");
+    }
+}
+
+TEST (Favourites, IdsHoldingLineBreaksLiveUntilTheProcessorEnds)
 {
     {
         VelmoraAudioProcessor processor;
         processor.getPresetFavouritesFile().deleteFile();
 
-        EXPECT_TRUE (toggle (processor, "Pad ", false));
         EXPECT_TRUE (toggle (processor, "two\nlines", false));
         EXPECT_TRUE (toggle (processor, "Other", false));
 
-        // Later toggles re-read the file, which holds neither entry as it is
-        // in memory: both must survive that.
-        EXPECT_TRUE (processor.isPresetFavourite ("Pad ", false));
+        // Later toggles re-read the file, which does not hold the entry:
+        // it must survive that.
         EXPECT_TRUE (processor.isPresetFavourite ("two\nlines", false));
-        EXPECT_EQ (textOf (processor.getPresetFavouritesFile()), "U:Pad \r\nU:Other");
+        EXPECT_EQ (textOf (processor.getPresetFavouritesFile()), "U:Other");
 
         EXPECT_FALSE (toggle (processor, "Other", false));
-        EXPECT_TRUE (processor.isPresetFavourite ("Pad ", false));
         EXPECT_TRUE (processor.isPresetFavourite ("two\nlines", false));
     }
 
     VelmoraAudioProcessor later;
-    later.loadPresetFavouritesFromDisk();
-    EXPECT_FALSE (later.isPresetFavourite ("Pad ", false));
-    EXPECT_TRUE (later.isPresetFavourite ("Pad", false));
     EXPECT_FALSE (later.isPresetFavourite ("two\nlines", false));
-    EXPECT_EQ (Access::list (later), juce::StringArray ("U:Pad"));
+    EXPECT_TRUE (Access::list (later).isEmpty());
 }
 
 TEST (Favourites, FailedWriteKeepsTheOldFileAndTheStarInMemory)
@@ -241,49 +265,71 @@ TEST (Favourites, UnwritableFolderLeavesTheListInMemory)
     EXPECT_EQ (velmoraFolder.loadFileAsString(), "not a folder");
 }
 
-TEST (Favourites, OnlyASmallRegularFileIsReadAndAnythingElseGivesWayToTheNextWrite)
+TEST (Favourites, AFileThatIsThereButCannotBeReadIsNeverWrittenOver)
 {
-    const auto regular = [] (const juce::File& f) { ASSERT_TRUE (f.replaceWithText ("F:Slow Aurora\r\nU:My Pad")); };
+    // Over the 1 MiB the reader takes, written out in full.
+    const auto oversize = [] (const juce::File& f)
+    {
+        ASSERT_TRUE (f.replaceWithText ("F:Slow Aurora\r\n" + juce::String::repeatedString ("U:x", 400000)));
+    };
 
     struct Case
     {
         const char* what;
         std::function<void (const juce::File&)> make;
-        juce::StringArray read;
-        std::string afterToggle;
     };
     std::vector<Case> cases {
-        { "folder", [] (const juce::File& f) { ASSERT_TRUE (f.createDirectory()); }, {}, "F:Moon Wash" },
-        { "regular file", regular, { "F:Slow Aurora", "U:My Pad" }, "F:Slow Aurora\r\nU:My Pad\r\nF:Moon Wash" },
+        { "folder", [] (const juce::File& f) { ASSERT_TRUE (f.createDirectory()); } },
+        { "over the size cap", oversize },
     };
 
    #if ! JUCE_WINDOWS
     // Windows keeps no pipes or devices among files, and making links there
-    // needs privileges.
-    const auto makeFifo = [] (const juce::File& f) { ASSERT_EQ (mkfifo (f.getFullPathName().toRawUTF8(), 0600), 0); };
+    // needs privileges. The tests run as root, so permissions cannot make a
+    // file unreadable.
     const auto linkTo = [] (const juce::String& target)
     {
         return [target] (const juce::File& f) { ASSERT_EQ (symlink (target.toRawUTF8(), f.getFullPathName().toRawUTF8()), 0); };
     };
-    const auto sparse = [] (const juce::File& f)
-    {
-        ASSERT_TRUE (f.replaceWithText ("F:Slow Aurora"));
-        ASSERT_EQ (truncate (f.getFullPathName().toRawUTF8(), (off_t) 1 << 30), 0);
-    };
 
     cases.insert (cases.end(), {
-        { "pipe (opening it for reading would block)", makeFifo, {}, "F:Moon Wash" },
-        { "link to an endless device", linkTo ("/dev/zero"), {}, "F:Moon Wash" },
-        { "a gigabyte, sparse", sparse, {}, "F:Moon Wash" },
-        { "dangling link", linkTo ("/nowhere/at/all"), {}, "F:Moon Wash" },
-        { "link to a regular file", [&] (const juce::File& f)
+        { "pipe (opening it for reading would block)",
+          [] (const juce::File& f) { ASSERT_EQ (mkfifo (f.getFullPathName().toRawUTF8(), 0600), 0); } },
+        { "link to an endless device", linkTo ("/dev/zero") },
+        { "a gigabyte, sparse", [] (const juce::File& f)
           {
-              regular (f.getSiblingFile ("elsewhere.txt"));
-              linkTo (f.getSiblingFile ("elsewhere.txt").getFullPathName()) (f);
-          },
-          { "F:Slow Aurora", "U:My Pad" }, "F:Slow Aurora\r\nU:My Pad\r\nF:Moon Wash" },
+              ASSERT_TRUE (f.replaceWithText ("F:Slow Aurora"));
+              ASSERT_EQ (truncate (f.getFullPathName().toRawUTF8(), (off_t) 1 << 30), 0);
+          } },
+        { "dangling link", linkTo ("/nowhere/at/all") },
+        { "link to itself", linkTo ("Favourites.txt") },
+        { "link to an over-size file", [=] (const juce::File& f)
+          {
+              oversize (f.getSiblingFile ("elsewhere.txt"));
+              linkTo ("elsewhere.txt") (f);
+          } },
     });
    #endif
+
+    // What is at a path, well enough to tell that nothing replaced it. Only
+    // a small regular file is read: a pipe would block.
+    const auto describe = [] (const juce::File& f)
+    {
+        juce::String text;
+        bool readable = f.existsAsFile() && f.getSize() <= 4 * 1024 * 1024;
+       #if ! JUCE_WINDOWS
+        struct stat info {};
+        if (lstat (f.getFullPathName().toRawUTF8(), &info) == 0)
+            text << (int) (info.st_mode & S_IFMT) << " " << (juce::int64) info.st_ino << " ";
+        if (f.isSymbolicLink())
+            text << "-> " << f.getNativeLinkedTarget() << " ";
+        readable = readable && stat (f.getFullPathName().toRawUTF8(), &info) == 0 && S_ISREG (info.st_mode);
+       #endif
+        text << (f.isDirectory() ? "folder " : "") << f.getSize();
+        if (readable)
+            text << " " << (juce::int64) std::hash<std::string> {} (textOf (f));
+        return text;
+    };
 
     for (const auto& c : cases)
     {
@@ -291,15 +337,69 @@ TEST (Favourites, OnlyASmallRegularFileIsReadAndAnythingElseGivesWayToTheNextWri
         velmora::test::useFreshHome();
         const auto file = VelmoraAudioProcessor().getPresetFavouritesFile();
         c.make (file);
+        const auto folder = file.getParentDirectory();
+        const auto before = describe (file);
+        const auto entriesBefore = folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*");
 
         VelmoraAudioProcessor processor;
-        EXPECT_EQ (Access::list (processor), c.read);
+        EXPECT_TRUE (Access::list (processor).isEmpty());
 
+        // The star works for this session; the file stays as it was.
         EXPECT_TRUE (toggle (processor, "Moon Wash", true));
-        EXPECT_TRUE (file.existsAsFile() && ! file.isSymbolicLink());
-        EXPECT_EQ (textOf (file), c.afterToggle);
+        EXPECT_TRUE (processor.isCurrentPresetFavourite());
+        EXPECT_TRUE (toggle (processor, "Open Air", true));
+        EXPECT_FALSE (toggle (processor, "Open Air", true));
+        processor.savePresetFavouritesToDisk();
+        EXPECT_EQ (describe (file), before);
+        EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), entriesBefore);
+
+        // Once the file can be read again, the next click writes the stars of
+        // this session beside the ones it holds.
+        EXPECT_TRUE (file.isDirectory() ? file.deleteRecursively() : file.deleteFile());
+        writeBytes (file, "F:Slow Aurora");
+        EXPECT_TRUE (toggle (processor, "Deep Bloom", true));
+        EXPECT_EQ (textOf (file), "F:Moon Wash\r\nF:Slow Aurora\r\nF:Deep Bloom");
     }
 }
+
+#if ! JUCE_WINDOWS
+TEST (Favourites, ALinkedFileIsUpdatedWhereItLiesAndTheLinksStay)
+{
+    struct Case { const char* what; std::vector<std::pair<const char*, const char*>> links; const char* target; };
+    const Case cases[] = {
+        { "relative link", { { "Favourites.txt", "elsewhere.txt" } }, "elsewhere.txt" },
+        { "link into another folder", { { "Favourites.txt", "../Synced/stars.txt" } }, "../Synced/stars.txt" },
+        { "chain of two", { { "Favourites.txt", "middle.txt" }, { "middle.txt", "../Synced/stars.txt" } }, "../Synced/stars.txt" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        velmora::test::useFreshHome();
+        const auto file = VelmoraAudioProcessor().getPresetFavouritesFile();
+        const auto folder = file.getParentDirectory();
+        const auto target = folder.getChildFile (c.target);
+        target.getParentDirectory().createDirectory();
+        writeBytes (target, "F:Slow Aurora\r\nU:My Pad");
+        for (const auto& [link, pointsTo] : c.links)
+            ASSERT_EQ (symlink (pointsTo, folder.getChildFile (link).getFullPathName().toRawUTF8()), 0);
+
+        VelmoraAudioProcessor processor;
+        EXPECT_EQ (Access::list (processor), juce::StringArray ("F:Slow Aurora", "U:My Pad"));
+        EXPECT_TRUE (toggle (processor, "Moon Wash", true));
+
+        for (const auto& [link, pointsTo] : c.links)
+        {
+            EXPECT_TRUE (folder.getChildFile (link).isSymbolicLink()) << link;
+            EXPECT_EQ (folder.getChildFile (link).getNativeLinkedTarget(), juce::String (pointsTo)) << link;
+        }
+        EXPECT_EQ (textOf (target), "F:Slow Aurora\r\nU:My Pad\r\nF:Moon Wash");
+
+        VelmoraAudioProcessor later;
+        EXPECT_TRUE (later.isPresetFavourite ("Moon Wash", true));
+    }
+}
+#endif
 
 TEST (Favourites, TwoInstancesKeepEachOthersStars)
 {

@@ -1,3 +1,5 @@
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "GuardedXml.h"
@@ -34,6 +36,26 @@ namespace
     juce::String valueOf (const juce::String& value)
     {
         return "<r v=\"" + value + "\"/>";
+    }
+
+    // Bytes kept as they are: the framework's UTF-8 check lets overlong forms
+    // through, and its strings keep them.
+    juce::String rawUtf8 (const std::string& bytes)
+    {
+        return juce::String::fromUTF8 (bytes.data(), (int) bytes.size());
+    }
+
+    // Elements beyond the limit behind a thousand letters written in four
+    // bytes each: text that is 3,000 bytes longer than its characters.
+    juce::String elementsBehindOverlongForms()
+    {
+        std::string text = "<r a=\"";
+        for (int i = 0; i < 1000; ++i)
+            text += "\xf0\x80\x81\x81";
+        text += "\" b=\"" + std::string (3000, 'x') + "\">";
+        for (int i = 0; i < 700; ++i)
+            text += "<c/>";
+        return rawUtf8 (text + "</r>");
     }
 }
 
@@ -101,6 +123,8 @@ TEST (GuardedXml, RefusesWhatWouldExhaustOrFoolTheParser)
         { "a few escapes at the end of a long value",
           valueOf (juce::String::repeatedString ("x", 200000) + "&amp;&amp;"), true },
 
+        { "elements hidden behind overlong forms", elementsBehindOverlongForms(), false },
+        { "a letter in an overlong form", rawUtf8 ("<r v=\"A\xc1\x81Z\"/>"), false },
         { "a closing tag that never ends", nested (3) + "</" + juce::String::repeatedString ("x", 100000), false },
         { "a long value", valueOf (juce::String::repeatedString ("x", megabyte - 16)), true },
         { "text over the size limit", valueOf (juce::String::repeatedString ("x", megabyte)), false },
@@ -125,6 +149,10 @@ TEST (GuardedXml, StateBlobsInTheFrameworksForm)
     auto wrongMagic = stateBlobOf (text);
     static_cast<char*> (wrongMagic.getData())[0] ^= 1;
 
+    auto overlong = stateBlobOf (text);
+    static_cast<unsigned char*> (overlong.getData())[8 + 20] = 0xc1;
+    static_cast<unsigned char*> (overlong.getData())[8 + 21] = 0x81;
+
     auto badUtf8 = stateBlobOf (text);
     static_cast<unsigned char*> (badUtf8.getData())[8 + 20] = 0xff;
 
@@ -139,6 +167,7 @@ TEST (GuardedXml, StateBlobsInTheFrameworksForm)
         { "a negative length", stateBlobOf (text, -5), false },
         { "another magic number", wrongMagic, false },
         { "text that is not UTF-8", badUtf8, false },
+        { "a character in an overlong form", overlong, false },
         { "text over the size limit", stateBlobOf (huge), false },
         { "the header alone", juce::MemoryBlock (stateBlobOf (text).getData(), 8), false },
     };
