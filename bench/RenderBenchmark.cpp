@@ -23,7 +23,6 @@
 #include "WorstCaseRecord.h"
 
 #if defined(_WIN32)
- #define NOMINMAX
  #include <windows.h>
 #endif
 
