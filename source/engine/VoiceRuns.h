@@ -89,10 +89,10 @@ namespace velmora
 
 // Each stage is compiled whole for every path: everything it calls is inlined
 // into it. None of the targets allows fused multiply-adds. On Windows GCC
-// keeps the stack aligned to 16 bytes only, yet spills 32- and 64-byte vectors
-// there with aligned moves; the wider vectors are built there only where the
-// build has the assembler encode every aligned move as an unaligned one
-// (VELMORA_UNALIGNED_VECTOR_MOVES).
+// keeps the stack aligned to 16 bytes only, yet may spill 32- and 64-byte
+// vectors there with aligned moves: the wider vectors are built there only
+// where the build has the assembler encode every aligned move as an
+// unaligned one (VELMORA_UNALIGNED_VECTOR_MOVES).
 #if defined(__GNUC__) && ! defined(__clang__) && defined(__x86_64__) \
     && (defined(__linux__) || (defined(_WIN32) && VELMORA_UNALIGNED_VECTOR_MOVES))
  #define VELMORA_WIDE_VECTORS 1
