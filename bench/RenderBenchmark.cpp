@@ -22,6 +22,10 @@
 #include "ScratchHome.h"
 #include "WorstCaseRecord.h"
 
+#if defined(_WIN32)
+ #include <windows.h>
+#endif
+
 struct BenchmarkTag;
 
 template <>
@@ -43,6 +47,20 @@ namespace
     {
         if (chosenPath != nullptr)
             VelmoraTestAccess<BenchmarkTag>::useRenderPath (processor, *chosenPath);
+    }
+
+    // Processor time this process has taken, in seconds. Windows' clock()
+    // counts wall-clock time instead.
+    double processorSeconds()
+    {
+       #if defined(_WIN32)
+        FILETIME created, exited, kernel, user;
+        GetProcessTimes (GetCurrentProcess(), &created, &exited, &kernel, &user);
+        const auto ticks = [] (FILETIME t) { return (double) (((juce::uint64) t.dwHighDateTime << 32) | t.dwLowDateTime); };
+        return (ticks (kernel) + ticks (user)) * 1.0e-7;
+       #else
+        return (double) std::clock() / CLOCKS_PER_SEC;
+       #endif
     }
 
     struct Timing
@@ -71,13 +89,13 @@ namespace
         Timing t;
         t.blocks = juce::jmax (1, (int) (seconds * sampleRate / blockSize));
         const auto wallStart = std::chrono::steady_clock::now();
-        const auto cpuStart = std::clock();
+        const auto cpuStart = processorSeconds();
         for (int i = 0; i < t.blocks; ++i)
         {
             processor.processBlock (block, none);
             t.peak = juce::jmax (t.peak, block.getMagnitude (0, blockSize));
         }
-        const double cpuSeconds = (double) (std::clock() - cpuStart) / CLOCKS_PER_SEC;
+        const double cpuSeconds = processorSeconds() - cpuStart;
         const double wallSeconds = std::chrono::duration<double> (std::chrono::steady_clock::now() - wallStart).count();
         t.audioSeconds = (double) t.blocks * blockSize / sampleRate;
         t.share = cpuSeconds / t.audioSeconds;

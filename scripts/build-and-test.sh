@@ -17,14 +17,17 @@ cmake --build "$BUILD_DIR"
 
 # The Windows module, cross-built from the same sources, with its host and
 # unit tests run under Wine. The unit tests compare their render with the one
-# the Linux unit tests above wrote.
+# the Linux unit tests above wrote. The render benchmark runs once briefly on
+# the widest kernels, to show that it still builds and runs there.
 build_windows_image_libraries
 build_windows_googletest
 WINDOWS_BUILD_DIR="${VELMORA_WINDOWS_BUILD_DIR:-$VELMORA_ROOT/build/windows}"
-configure_windows "$WINDOWS_BUILD_DIR" -DVELMORA_BUILD_TESTS=ON -DVELMORA_LINUX_RENDER="$BUILD_DIR/linux-render.f32"
+configure_windows "$WINDOWS_BUILD_DIR" -DVELMORA_BUILD_TESTS=ON -DVELMORA_BUILD_BENCH=ON \
+                  -DVELMORA_LINUX_RENDER="$BUILD_DIR/linux-render.f32"
 build_windows_module "$WINDOWS_BUILD_DIR"
-cmake --build "$WINDOWS_BUILD_DIR" --target VelmoraHostTest VelmoraTests
+cmake --build "$WINDOWS_BUILD_DIR" --target VelmoraHostTest VelmoraTests VelmoraRenderBenchmark
 (cd "$WINDOWS_BUILD_DIR" && xvfb-run -a -s "-screen 0 1920x1200x24" ctest --output-on-failure --timeout 600 -j "$(nproc)")
+"$VELMORA_ROOT/scripts/run-under-wine.sh" "$WINDOWS_BUILD_DIR/bench/VelmoraRenderBenchmark.exe" 0.5 0
 
 # The tests again, built with AddressSanitizer: memory faults in the audio
 # path (blocks longer than prepared or announced, unexpected channel counts)

@@ -145,12 +145,15 @@ configure_windows() {
     local juce_dir
     juce_dir="$(find /usr/lib -maxdepth 4 -type d -path '*/cmake/JUCE-*' | sort | tail -n 1)"
     # A cross build does not search the multiarch folder JUCE's package is in.
-    windows_cmake "$VELMORA_ROOT" "$build" -DJUCE_DIR="$juce_dir" -DVELMORA_BUILD_BENCH=OFF "$@"
+    windows_cmake "$VELMORA_ROOT" "$build" -DJUCE_DIR="$juce_dir" "$@"
 }
 
-# Builds the Windows bundle in a configured tree and checks that its DLL
-# imports only Windows' own DLLs: no MinGW runtime, zlib, libpng or libjpeg
-# DLL has to be copied beside it.
+# Builds the Windows bundle in a configured tree and checks its DLL: it
+# imports only Windows' own DLLs (no MinGW runtime, zlib, libpng or libjpeg
+# DLL has to be copied beside it); no 32- or 64-byte vector access in it
+# demands an aligned address, since GCC spills such vectors to a stack that
+# Windows keeps aligned to 16 bytes only; and, unless the tree was configured
+# to keep them, it carries no debug sections.
 build_windows_module() {
     local build="$1"
     local module="$build/Velmora_artefacts/Release/VST3/Velmora.vst3/Contents/x86_64-win/Velmora.vst3"
@@ -160,6 +163,21 @@ build_windows_module() {
     foreign="$(x86_64-w64-mingw32-objdump -p "$module" | awk '/DLL Name:/ { print $3 }' | grep -iE '^(lib|zlib)' || true)"
     if [ -n "$foreign" ]; then
         echo "$module needs DLLs that Windows does not have:" $foreign >&2
+        return 1
+    fi
+
+    local aligned
+    aligned="$(x86_64-w64-mingw32-objdump -d --no-show-raw-insn "$module" \
+        | grep -E '\s(v?movap[sd]|v?movdqa(32|64)?|v?movnt[a-z]*)\s' | grep -E '%[yz]mm' | grep -F '(' || true)"
+    if [ -n "$aligned" ]; then
+        echo "$module has wide vector accesses that fault on an unaligned address:" >&2
+        echo "$aligned" | head -n 5 >&2
+        return 1
+    fi
+
+    if ! grep -q '^VELMORA_WINDOWS_SYMBOLS:BOOL=ON$' "$build/CMakeCache.txt" \
+       && x86_64-w64-mingw32-objdump -h "$module" | grep -qF ' .debug_'; then
+        echo "$module still carries debug sections" >&2
         return 1
     fi
 }

@@ -30,13 +30,38 @@ namespace fastmath
         return (value + shifter) - shifter;
     }
 
+    // The sign bit of `from` moved onto the magnitude of `to`: std::copysign,
+    // but MinGW's math.h defines that as an inline function on a union, which
+    // stops GCC vectorising a loop that uses it.
+    inline float withSignOf (float to, float from) noexcept
+    {
+        std::uint32_t toBits, fromBits;
+        std::memcpy (&toBits, &to, sizeof toBits);
+        std::memcpy (&fromBits, &from, sizeof fromBits);
+        const std::uint32_t bits = (toBits & 0x7fffffffu) | (fromBits & 0x80000000u);
+        float out;
+        std::memcpy (&out, &bits, sizeof out);
+        return out;
+    }
+
+    inline double withSignOf (double to, double from) noexcept
+    {
+        std::uint64_t toBits, fromBits;
+        std::memcpy (&toBits, &to, sizeof toBits);
+        std::memcpy (&fromBits, &from, sizeof fromBits);
+        const std::uint64_t bits = (toBits & 0x7fffffffffffffffu) | (fromBits & 0x8000000000000000u);
+        double out;
+        std::memcpy (&out, &bits, sizeof out);
+        return out;
+    }
+
     // Exactly std::floor (the sign of a zero result aside), written out so that
     // a loop using it needs no library call on a machine without a rounding
     // instruction. Adding and taking away 2^52 with the value's sign rounds any
     // |value| < 2^52 to an integer; from 2^52 on, every double is one.
     inline double floor (double value) noexcept
     {
-        const double shifter = std::copysign (4503599627370496.0, value);
+        const double shifter = withSignOf (4503599627370496.0, value);
         const double nearest = (value + shifter) - shifter;
         const double oneLess = nearest - 1.0;
         // oneLess + 1 is nearest again; asking it keeps the choice free of branches.
@@ -121,18 +146,6 @@ namespace fastmath
     inline float sinToFloat (double x) noexcept
     {
         return (float) sineOfLimited (limitMagnitude (x, 1099511627776.0));
-    }
-
-    // The sign bit of `from` moved onto the magnitude of `to`.
-    inline float withSignOf (float to, float from) noexcept
-    {
-        std::uint32_t toBits, fromBits;
-        std::memcpy (&toBits, &to, sizeof toBits);
-        std::memcpy (&fromBits, &from, sizeof fromBits);
-        const std::uint32_t bits = (toBits & 0x7fffffffu) | (fromBits & 0x80000000u);
-        float out;
-        std::memcpy (&out, &bits, sizeof out);
-        return out;
     }
 
     // 2^n for a whole number n in -126..127 held in a float, from its bits.

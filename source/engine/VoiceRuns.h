@@ -88,10 +88,13 @@ namespace velmora
 }
 
 // Each stage is compiled whole for every path: everything it calls is inlined
-// into it. The wider vectors are built only where GCC builds for Linux: on
-// Windows GCC does not keep the stack aligned for them. None of the targets
-// allows fused multiply-adds.
-#if defined(__GNUC__) && ! defined(__clang__) && defined(__x86_64__) && defined(__linux__)
+// into it. None of the targets allows fused multiply-adds. On Windows GCC
+// keeps the stack aligned to 16 bytes only, yet may spill 32- and 64-byte
+// vectors there with aligned moves: the wider vectors are built there only
+// where the build has the assembler encode every aligned move as an
+// unaligned one (VELMORA_UNALIGNED_VECTOR_MOVES).
+#if defined(__GNUC__) && ! defined(__clang__) && defined(__x86_64__) \
+    && (defined(__linux__) || (defined(_WIN32) && VELMORA_UNALIGNED_VECTOR_MOVES))
  #define VELMORA_WIDE_VECTORS 1
  #define VELMORA_STAGE_256 __attribute__ ((target ("avx2"), flatten))
  #define VELMORA_STAGE_512 __attribute__ ((target ("avx512f,prefer-vector-width=512"), flatten))

@@ -140,20 +140,41 @@ class RenderPathAgainstReference : public RenderPath {};
 
 // Wider vectors take several copies or samples at a time, with the same
 // elementwise arithmetic and no fused multiply-adds: a project must sound the
-// same, byte for byte, on every machine. The digests were taken with 512-bit
-// vectors; every width the machine running the test has is checked against them.
+// same, byte for byte, on every machine. Every width the machine running the
+// test has renders the same bytes as the 128-bit kernels. The digests were
+// taken on Linux; Windows' C library rounds the last bits of the effects'
+// sines, powers and tanh differently, and CrossPlatformRender compares its
+// render with the Linux one.
 TEST_P (RenderPath, EveryVectorWidthRendersTheSameBytes)
 {
-   #if JUCE_WINDOWS
-    GTEST_SKIP() << "the digests hold the Linux C library's last-bit rounding of sines, powers and tanh, and "
-                    "Windows has one vector width; CrossPlatformRender compares the render with the Linux one";
-   #endif
     const auto& widths = velmora::fastRenderPaths();
-    for (size_t w = 0; w < widths.size(); ++w)
+    const auto narrowest = digestOf (renderCase (record(), 1.0, *widths.front()));
+   #if ! JUCE_WINDOWS
+    EXPECT_EQ (narrowest, record().digest);
+   #endif
+    for (size_t w = 1; w < widths.size(); ++w)
     {
         SCOPED_TRACE (testing::Message() << (128 << w) << "-bit vectors");
-        EXPECT_EQ (digestOf (renderCase (record(), 1.0, *widths[w])), record().digest);
+        EXPECT_EQ (digestOf (renderCase (record(), 1.0, *widths[w])), narrowest);
     }
+}
+
+// A processor renders with the widest kernels the machine runs, on Windows as
+// on Linux: on a processor with AVX2, as nearly every one a host runs on has,
+// 256 bits at least, and 512 where it has AVX-512 too.
+TEST (RenderPathChoice, AProcessorTakesTheWidestVectorsTheMachineRuns)
+{
+    VelmoraAudioProcessor p;
+    const auto& widths = velmora::fastRenderPaths();
+    EXPECT_EQ (&Seam::renderPath (p), widths.back());
+
+    __builtin_cpu_init();
+    if (! __builtin_cpu_supports ("avx2"))
+        GTEST_SKIP() << "this processor (or its system) has no AVX2: 128 bits are the widest vectors it runs";
+    const int bits = 128 << (widths.size() - 1);
+    EXPECT_GE (bits, 256);
+    if (__builtin_cpu_supports ("avx512f"))
+        EXPECT_EQ (bits, 512);
 }
 
 // The fast kernels against the library's sine, tanh and power of two, each

@@ -23,6 +23,8 @@ struct VelmoraTestAccess<ProcessorSeam>
     static auto& noiseFilter (P& p) { return p.noiseFilter; }
     static auto& reverbParameters (P& p) { return p.reverbParameters; }
 
+    // The kernels it renders with.
+    static const velmora::RenderPath& renderPath (P& p) { return *p.renderPath; }
     // Renders with the given kernels from the next block on.
     static void useRenderPath (P& p, const velmora::RenderPath& path) { p.renderPath = &path; }
 
