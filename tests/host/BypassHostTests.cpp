@@ -13,20 +13,6 @@ namespace
     constexpr int blockSize = 512;
     const int chord[] = { 48, 55, 64, 72 };
 
-    float peakOf (const juce::AudioBuffer<float>& audio)
-    {
-        float peak = 0.0f;
-        for (int c = 0; c < audio.getNumChannels(); ++c)
-            for (int i = 0; i < audio.getNumSamples(); ++i)
-            {
-                const float x = audio.getSample (c, i);
-                if (! std::isfinite (x))
-                    return INFINITY;
-                peak = std::max (peak, std::abs (x));
-            }
-        return peak;
-    }
-
     // One block as the host hands it over, with its MIDI.
     juce::AudioBuffer<float> play (juce::AudioPluginInstance& instance, juce::MidiBuffer midi, int length = blockSize)
     {

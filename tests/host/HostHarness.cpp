@@ -1,5 +1,8 @@
 #include "HostHarness.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 namespace velmora::host
@@ -80,5 +83,19 @@ namespace velmora::host
                 all.copyFrom (c, b * blockSize, block, c, 0, blockSize);
         }
         return all;
+    }
+
+    float peakOf (const juce::AudioBuffer<float>& audio)
+    {
+        float peak = 0.0f;
+        for (int c = 0; c < audio.getNumChannels(); ++c)
+            for (int i = 0; i < audio.getNumSamples(); ++i)
+            {
+                const float x = audio.getSample (c, i);
+                if (! std::isfinite (x))
+                    return INFINITY;
+                peak = std::max (peak, std::abs (x));
+            }
+        return peak;
     }
 }

@@ -18,4 +18,7 @@ namespace velmora::host
     // Returns the audio of all blocks, appended.
     juce::AudioBuffer<float> render (juce::AudioPluginInstance& instance, int numBlocks, int blockSize,
                                      juce::MidiBuffer midi = {});
+
+    // The largest magnitude in the audio; infinity if any sample is not finite.
+    float peakOf (const juce::AudioBuffer<float>& audio);
 }

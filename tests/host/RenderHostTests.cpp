@@ -86,20 +86,6 @@ TEST (HostRender, AnyPositiveSampleRateIsSafe)
         for (int note : { 36, 60, 84, 108 })
             chord.addEvent (juce::MidiMessage::noteOn (1, note, (juce::uint8) 127), 0);
 
-        auto peakOf = [] (const juce::AudioBuffer<float>& audio)
-        {
-            float peak = 0.0f;
-            for (int c = 0; c < audio.getNumChannels(); ++c)
-                for (int i = 0; i < audio.getNumSamples(); ++i)
-                {
-                    const float x = audio.getSample (c, i);
-                    if (! std::isfinite (x))
-                        return INFINITY;
-                    peak = std::max (peak, std::abs (x));
-                }
-            return peak;
-        };
-
         const float peak = peakOf (render (*instance, 60, 512, chord));
         if (rate < 8000.0)
         {
