@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "HostHarness.h"
+#include "HostView.h"
 
 using namespace velmora::host;
 
@@ -29,28 +30,6 @@ namespace
         instance.getStateInformation (snapshot.state);
         return snapshot;
     }
-
-    // Counts what the plug-in reports to the host: value changes and gestures.
-    struct HostSideReports final : juce::AudioProcessorParameter::Listener
-    {
-        explicit HostSideReports (juce::AudioPluginInstance& instanceToWatch) : instance (instanceToWatch)
-        {
-            for (auto* parameter : instance.getParameters())
-                parameter->addListener (this);
-        }
-
-        ~HostSideReports() override
-        {
-            for (auto* parameter : instance.getParameters())
-                parameter->removeListener (this);
-        }
-
-        void parameterValueChanged (int, float) override { ++changes; }
-        void parameterGestureChanged (int, bool) override { ++gestures; }
-
-        juce::AudioPluginInstance& instance;
-        std::atomic<int> changes { 0 }, gestures { 0 };
-    };
 
     // Blocks processed on a thread of their own, as a host's audio thread does.
     class AudioThread
@@ -100,7 +79,7 @@ namespace
     void runHostLoop (int ms)      { juce::MessageManager::getInstance()->runDispatchLoopUntil (ms); }
 
     void expectUnchanged (juce::AudioPluginInstance& instance, const Snapshot& before,
-                          const HostSideReports& reports, const char* step)
+                          const velmora::test::HostView& reports, const char* step)
     {
         SCOPED_TRACE (step);
         const auto now = takeSnapshot (instance);
@@ -113,7 +92,7 @@ namespace
     }
 
     std::unique_ptr<juce::AudioProcessorEditor> openWindow (juce::AudioPluginInstance& instance,
-                                                            const Snapshot& before, const HostSideReports& reports)
+                                                            const Snapshot& before, const velmora::test::HostView& reports)
     {
         std::unique_ptr<juce::AudioProcessorEditor> window (instance.createEditorIfNeeded());
         if (window == nullptr)
@@ -154,7 +133,7 @@ namespace
         ASSERT_NEAR (depth->getValue(), 0.9f, 1.0e-6f);
 
         auto before = takeSnapshot (*instance);
-        HostSideReports reports (*instance);
+        velmora::test::HostView reports (*instance);
 
         ASSERT_TRUE (instance->hasEditor());
         letTheModulesThreadRun();

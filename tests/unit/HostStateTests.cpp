@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "RenderedAudio.h"
+#include "SavedStateHelpers.h"
 #include "StateBlob.h"
 
 struct HostStateTag {};
@@ -20,13 +21,7 @@ struct VelmoraTestAccess<HostStateTag>
 namespace
 {
     using Access = VelmoraTestAccess<HostStateTag>;
-
-    juce::MemoryBlock stateOf (VelmoraAudioProcessor& processor)
-    {
-        juce::MemoryBlock block;
-        processor.getStateInformation (block);
-        return block;
-    }
+    using namespace velmora::test;
 
     std::unique_ptr<juce::XmlElement> xmlOf (const juce::MemoryBlock& block)
     {
@@ -40,54 +35,16 @@ namespace
         return block;
     }
 
-    void restore (VelmoraAudioProcessor& processor, const juce::MemoryBlock& block)
-    {
-        processor.setStateInformation (block.getData(), (int) block.getSize());
-    }
-
-    // The record as its preset-file text: equal text, equal record, bit for bit.
-    juce::String recordText (const VelmoraAudioProcessor& processor, const VelmoraAudioProcessor::PresetData& preset)
-    {
-        if (auto xml = processor.presetDataToValueTree (preset).createXml())
-            return xml->toString();
-        return {};
-    }
-
-    std::vector<float> rawValues (VelmoraAudioProcessor& processor)
-    {
-        std::vector<float> values;
-        for (auto* parameter : processor.getParameters())
-            if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
-                values.push_back (processor.getParameterTree().getRawParameterValue (ranged->paramID)->load());
-        return values;
-    }
-
     juce::XmlElement* paramElement (juce::XmlElement& root, const juce::String& id)
     {
         return root.getChildByAttribute ("id", id);
     }
 
     // Everything a restore could change, so a test can say "nothing changed".
-    struct Snapshot
+    HeldState snapshotOf (VelmoraAudioProcessor& p)
     {
-        std::vector<float> parameters;
-        int index;
-        juce::String name, category, record;
-        bool isFactory;
-
-        explicit Snapshot (VelmoraAudioProcessor& p)
-            : parameters (rawValues (p)), index (p.getCurrentFactoryPresetIndex()),
-              name (p.getCurrentPresetName()), category (p.getCurrentPresetCategory()),
-              record (recordText (p, Access::current (p))), isFactory (p.isCurrentPresetFactory())
-        {
-        }
-
-        bool operator== (const Snapshot& o) const
-        {
-            return parameters == o.parameters && index == o.index && name == o.name && category == o.category
-                   && record == o.record && isFactory == o.isFactory;
-        }
-    };
+        return { p, Access::current (p) };
+    }
 
     // Each blob leaves a processor exactly as it was, and playing as before.
     void expectEachRefusedWhole (const std::vector<std::pair<const char*, juce::MemoryBlock>>& blobs)
@@ -98,10 +55,10 @@ namespace
             VelmoraAudioProcessor processor;
             processor.setFloatParameter ("space", 0.9f);
             Access::setIndex (processor, 3);
-            const Snapshot before (processor);
+            const auto before = snapshotOf (processor);
 
             restore (processor, blob);
-            EXPECT_TRUE (Snapshot (processor) == before);
+            EXPECT_TRUE (snapshotOf (processor) == before);
 
             const auto heard = velmora::test::playChord (processor, 8);
             EXPECT_TRUE (velmora::test::everySampleFinite (heard));
@@ -154,7 +111,7 @@ TEST (HostState, ProjectOnAnInspiredSoundReopensWithTheSameRecord)
     VelmoraAudioProcessor reopened;
     restore (reopened, blob);
 
-    EXPECT_EQ (recordText (reopened, Access::current (reopened)), recordText (saved, Access::current (saved)));
+    EXPECT_EQ (recordText (Access::current (reopened)), recordText (Access::current (saved)));
     EXPECT_EQ (Access::current (reopened).seed, Access::current (saved).seed);
     EXPECT_EQ (reopened.getCurrentPresetName(), saved.getCurrentPresetName());
     EXPECT_EQ (reopened.getCurrentPresetCategory(), "All Pads");
@@ -185,14 +142,14 @@ TEST (HostState, BlobWithoutRecordRestoresOnlyParametersAndIndex)
     xml->deleteAllChildElementsWithTagName ("VELMORA_PRESET");
 
     VelmoraAudioProcessor reopened;
-    const Snapshot before (reopened);
+    const auto before = snapshotOf (reopened);
     restore (reopened, blobOf (*xml));
 
     EXPECT_EQ (rawValues (reopened), rawValues (saved));
     EXPECT_EQ (reopened.getCurrentFactoryPresetIndex(), 7);
     EXPECT_EQ (reopened.getCurrentPresetName(), before.name);
     EXPECT_EQ (reopened.isCurrentPresetFactory(), before.isFactory);
-    EXPECT_EQ (recordText (reopened, Access::current (reopened)), before.record);
+    EXPECT_EQ (recordText (Access::current (reopened)), before.record);
 
     // Without the index attribute the index is -1; the root tag's case does not matter.
     xml->removeAttribute ("factoryPresetIndex");

@@ -12,6 +12,7 @@
 #include "PresetFields.h"
 #include "PresetNames.h"
 #include "PresetXml.h"
+#include "SavedStateHelpers.h"
 #include "StateBlob.h"
 
 // Whatever the plug-in accepts, from a host or from a preset file, it must
@@ -32,53 +33,13 @@ namespace
 {
     using Access = VelmoraTestAccess<SavedFormTag>;
     using Edit = std::function<void (juce::XmlElement&)>;
-
-    juce::MemoryBlock stateOf (VelmoraAudioProcessor& processor)
-    {
-        juce::MemoryBlock block;
-        processor.getStateInformation (block);
-        return block;
-    }
-
-    void restore (VelmoraAudioProcessor& processor, const juce::MemoryBlock& block)
-    {
-        processor.setStateInformation (block.getData(), (int) block.getSize());
-    }
-
-    juce::String recordText (const VelmoraAudioProcessor::PresetData& preset)
-    {
-        return velmora::presetDataToXml (preset)->toString();
-    }
-
-    std::vector<float> rawValues (VelmoraAudioProcessor& processor)
-    {
-        std::vector<float> values;
-        for (const auto* id : ParameterIDs::names)
-            values.push_back (processor.getParameterTree().getRawParameterValue (id)->load());
-        return values;
-    }
+    using namespace velmora::test;
 
     // Everything a state carries, as the processor holds it.
-    struct Held
+    HeldState heldBy (VelmoraAudioProcessor& p)
     {
-        std::vector<float> parameters;
-        int index;
-        juce::String name, category, record;
-        bool isFactory;
-
-        explicit Held (VelmoraAudioProcessor& p)
-            : parameters (rawValues (p)), index (p.getCurrentFactoryPresetIndex()),
-              name (p.getCurrentPresetName()), category (p.getCurrentPresetCategory()),
-              record (recordText (Access::current (p))), isFactory (p.isCurrentPresetFactory())
-        {
-        }
-
-        bool operator== (const Held& o) const
-        {
-            return parameters == o.parameters && index == o.index && name == o.name && category == o.category
-                   && record == o.record && isFactory == o.isFactory;
-        }
-    };
+        return { p, Access::current (p) };
+    }
 
     juce::String repeated (const juce::String& piece, int times) { return juce::String::repeatedString (piece, times); }
 
@@ -234,14 +195,14 @@ namespace
 
 TEST (SavedForm, AcceptedStatesReopenWithTheSameValuesAndSaveTheSameBytes)
 {
-    const Held fresh (*std::make_unique<VelmoraAudioProcessor>());
+    const auto fresh = heldBy (*std::make_unique<VelmoraAudioProcessor>());
 
     for (const auto& c : hostileButAcceptedStates())
     {
         SCOPED_TRACE (c.what);
         VelmoraAudioProcessor accepting;
         restore (accepting, c.blob);
-        const Held accepted (accepting);
+        const auto accepted = heldBy (accepting);
         ASSERT_FALSE (accepted == fresh) << "the state was refused";
         if (c.expectedName.isNotEmpty())
         {
@@ -254,7 +215,7 @@ TEST (SavedForm, AcceptedStatesReopenWithTheSameValuesAndSaveTheSameBytes)
         const auto saved = stateOf (accepting);
         VelmoraAudioProcessor reopening;
         restore (reopening, saved);
-        EXPECT_TRUE (Held (reopening) == accepted);
+        EXPECT_TRUE (heldBy (reopening) == accepted);
         EXPECT_EQ (stateOf (reopening), saved);
     }
 }

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <atomic>
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 namespace velmora::test
 {
-    // Counts what a host sees of every parameter of a processor.
+    // Counts what a host sees of every parameter of a processor. A hosted
+    // module may report from a thread of its own, so the counts are atomic.
     struct HostView : juce::AudioProcessorParameter::Listener
     {
         explicit HostView (juce::AudioProcessor& p) : processor (p)
@@ -23,6 +26,6 @@ namespace velmora::test
         void parameterGestureChanged (int, bool) override     { ++gestures; }
 
         juce::AudioProcessor& processor;
-        int changes = 0, gestures = 0;
+        std::atomic<int> changes { 0 }, gestures { 0 };
     };
 }
