@@ -26,4 +26,6 @@ BUILD_PACKAGES=(
     libcurl4-openssl-dev libgtk-3-dev libwebkit2gtk-4.0-dev
 )
 
-TEST_PACKAGES=(libgtest-dev googletest xvfb xauth)
+# Liberation Sans, an interface face without the favourite stars, for the
+# editor tests that draw with it.
+TEST_PACKAGES=(libgtest-dev googletest xvfb xauth fonts-liberation)

@@ -2,6 +2,7 @@
 
 #include "ControlDrawing.h"
 #include "EditorFonts.h"
+#include "StarShape.h"
 
 namespace
 {
@@ -194,5 +195,5 @@ void OrvaneButtonLookAndFeel::drawButtonText (juce::Graphics& g, juce::TextButto
 
     g.setFont (makePlainFont (width > 36 ? 13.0f : 16.0f));
     g.setColour (colour);
-    g.drawFittedText (button.getButtonText(), area, juce::Justification::centred, 1);
+    drawFittedTextWithStar (g, button.getButtonText(), area, juce::Justification::centred);
 }

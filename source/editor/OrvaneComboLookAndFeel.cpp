@@ -1,6 +1,7 @@
 #include "OrvaneComboLookAndFeel.h"
 
 #include "EditorFonts.h"
+#include "StarShape.h"
 
 namespace
 {
@@ -60,7 +61,29 @@ void OrvaneComboLookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::R
 
     g.setFont (makePlainFont (13.0f));
     g.setColour (colour);
-    g.drawFittedText (text, area.reduced (12, 0), juce::Justification::centredLeft, 1);
+    drawFittedTextWithStar (g, text, area.reduced (12, 0), juce::Justification::centredLeft);
+}
+
+// The base drawing of a combo box's text (one line at the boxes' height), but
+// with a preset row's star drawn as a shape.
+void OrvaneComboLookAndFeel::drawLabel (juce::Graphics& g, juce::Label& label)
+{
+    if (label.isBeingEdited() || ! startsWithStar (label.getText().trim()))
+    {
+        LookAndFeel_V4::drawLabel (g, label);
+        return;
+    }
+
+    g.fillAll (label.findColour (juce::Label::backgroundColourId));
+
+    const auto alpha = label.isEnabled() ? 1.0f : 0.5f;
+    g.setColour (label.findColour (juce::Label::textColourId).withMultipliedAlpha (alpha));
+    g.setFont (getLabelFont (label));
+    drawFittedTextWithStar (g, label.getText(), getLabelBorderSize (label).subtractedFrom (label.getLocalBounds()),
+                            label.getJustificationType(), label.getMinimumHorizontalScale());
+
+    g.setColour (label.findColour (juce::Label::outlineColourId).withMultipliedAlpha (alpha));
+    g.drawRect (label.getLocalBounds());
 }
 
 juce::Font OrvaneComboLookAndFeel::getPopupMenuFont()

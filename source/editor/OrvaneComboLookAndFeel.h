@@ -4,7 +4,9 @@
 
 // Draws the preset strip's pop-up menus: a dark panel with rounded highlight
 // rows, favourites (rows starting with a filled star) tinted amber. No ticks,
-// arrows, shortcuts or icons. The combo boxes themselves keep the base drawing.
+// arrows, shortcuts or icons. The combo boxes themselves keep the base drawing,
+// except that the stars of the rows, in the menus and in the closed boxes, are
+// drawn as shapes.
 class OrvaneComboLookAndFeel : public juce::LookAndFeel_V4
 {
 public:
@@ -18,6 +20,8 @@ public:
                             const juce::Drawable* icon, const juce::Colour* textColour) override;
 
     juce::Font getPopupMenuFont() override;
+
+    void drawLabel (juce::Graphics& g, juce::Label& label) override;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OrvaneComboLookAndFeel)
