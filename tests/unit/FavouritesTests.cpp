@@ -500,6 +500,23 @@ namespace
     }
 }
 
+namespace
+{
+    // The paths added, removed or changed between two descriptions.
+    juce::StringArray changedEntries (const std::map<std::string, std::string>& before,
+                                      const std::map<std::string, std::string>& after)
+    {
+        juce::StringArray paths;
+        for (const auto& [path, text] : before)
+            if (after.count (path) == 0 || after.at (path) != text)
+                paths.add (path);
+        for (const auto& [path, text] : after)
+            if (before.count (path) == 0)
+                paths.add (path);
+        return paths;
+    }
+}
+
 // A star click reads the favourites file and replaces it with one id more:
 // every line of the file must come back as it was, in the file the system
 // reads, and nothing else may be written.
@@ -603,7 +620,7 @@ TEST (Favourites, AStarClickKeepsEveryLineAndWritesOnlyTheFileRead)
         juce::Array<juce::File> roots { home };
         if (! userData.isAChildOf (home))
             roots.add (userData);
-        auto expectedTree = describeTree (roots);
+        const auto treeBefore = describeTree (roots);
 
         {
             VelmoraAudioProcessor processor;
@@ -614,9 +631,8 @@ TEST (Favourites, AStarClickKeepsEveryLineAndWritesOnlyTheFileRead)
 
         const auto written = textOf (read);
         EXPECT_TRUE (written == c.after.value_or (c.before)) << "the file holds " << written.size() << " bytes";
-        const auto key = read.getFullPathName().toStdString();
-        expectedTree[key] = describeTree (roots)[key];
-        EXPECT_EQ (describeTree (roots), expectedTree);
+        const auto changes = changedEntries (treeBefore, describeTree (roots));
+        EXPECT_EQ (shown (changes), c.after.has_value() ? read.getFullPathName().toStdString() : std::string());
        #if ! JUCE_WINDOWS
         ASSERT_EQ (stat (read.getFullPathName().toRawUTF8(), &info), 0);
         EXPECT_EQ (info.st_mode, modeBefore);
