@@ -87,6 +87,19 @@ namespace
 
         return lines;
     }
+
+    // Replaces the file read with the list; gives the ids written, or nothing
+    // when it was not written. A file the reader would refuse is not written:
+    // the star that would take it past the cap stays in memory.
+    std::optional<juce::StringArray> writeFavourites (const FavouritesOnDisk& onDisk, const velmora::FavouriteIds& ids)
+    {
+        const auto lines = linesToWrite (onDisk.lines, ids);
+        const auto bytes = velmora::favouritesFileBytes (lines);
+        if (bytes.size() > maxFavouritesFileBytes || ! velmora::replaceFileSafely (onDisk.file, bytes.data(), bytes.size()))
+            return std::nullopt;
+
+        return velmora::favouriteIdsIn (lines);
+    }
 }
 
 juce::String VelmoraAudioProcessor::makePresetFavouriteId (juce::String name, bool isFactory) const
@@ -124,24 +137,13 @@ void VelmoraAudioProcessor::savePresetFavouritesToDisk() const
     if (! onDisk.has_value())
         return;
 
-    // Nor is a file written that the reader would refuse: the star that
-    // would take it past the cap stays in memory.
-    const auto lines = linesToWrite (onDisk->lines, presetFavourites);
-    const auto bytes = velmora::favouritesFileBytes (lines);
-    if (bytes.size() > maxFavouritesFileBytes)
-        return;
-
-    if (velmora::replaceFileSafely (onDisk->file, bytes.data(), bytes.size()))
-        presetFavouritesOnDisk = velmora::FavouriteIds (velmora::favouriteIdsIn (lines));
+    if (const auto written = writeFavourites (*onDisk, presetFavourites))
+        presetFavouritesOnDisk = velmora::FavouriteIds (*written);
 }
 
-void VelmoraAudioProcessor::takeInFavouritesChangedElsewhere()
+void VelmoraAudioProcessor::takeInFavouritesChangedElsewhere (const juce::StringArray& idsOnDisk)
 {
-    const auto onDisk = readFavourites (getPresetFavouritesFile());
-    if (! onDisk.has_value())
-        return;
-
-    const velmora::FavouriteIds diskIds (velmora::favouriteIdsIn (onDisk->lines));
+    const velmora::FavouriteIds diskIds (idsOnDisk);
 
     // Built anew in one pass: another instance may have removed thousands.
     juce::StringArray kept;
@@ -165,13 +167,20 @@ bool VelmoraAudioProcessor::toggleCurrentPresetFavourite()
     // The star follows what this instance showed, whatever the others did since.
     const bool adding = ! presetFavourites.contains (id);
 
-    takeInFavouritesChangedElsewhere();
+    // Read once: what is merged is what is written back.
+    const auto onDisk = readFavourites (getPresetFavouritesFile());
+    if (onDisk.has_value())
+        takeInFavouritesChangedElsewhere (velmora::favouriteIdsIn (onDisk->lines));
 
     if (adding)
         presetFavourites.add (id);
     else
         presetFavourites.remove (id);
 
-    savePresetFavouritesToDisk();
+    // A file that is there but could not be read is never written over.
+    if (onDisk.has_value())
+        if (const auto written = writeFavourites (*onDisk, presetFavourites))
+            presetFavouritesOnDisk = velmora::FavouriteIds (*written);
+
     return adding;
 }

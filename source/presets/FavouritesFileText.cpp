@@ -1,6 +1,7 @@
 #include "FavouritesFileText.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "UnicodeText.h"
 
@@ -9,16 +10,16 @@ namespace velmora
     namespace
     {
         // Nothing for a blank line; a NUL is data, but no character of an id.
-        std::optional<FavouritesLine> lineFromBytes (std::string bytes)
+        std::optional<FavouritesLine> lineFromBytes (const char* data, size_t size)
         {
-            if (bytes.find ('\0') != std::string::npos || ! isWellFormedUtf8 (bytes.data(), bytes.size()))
-                return FavouritesLine { std::move (bytes), std::nullopt };
+            if (std::find (data, data + size, '\0') != data + size || ! isWellFormedUtf8 (data, size))
+                return FavouritesLine { std::nullopt, std::string (data, size) };
 
-            auto id = juce::String::fromUTF8 (bytes.data(), (int) bytes.size());
+            auto id = juce::String::fromUTF8 (data, (int) size);
             if (! id.containsNonWhitespaceChars())
                 return std::nullopt;
 
-            return FavouritesLine { std::move (bytes), std::move (id) };
+            return FavouritesLine { std::move (id), {} };
         }
 
         bool startsWith (const char* data, size_t size, const char* prefix, size_t prefixSize)
@@ -54,7 +55,7 @@ namespace velmora
             if (i < size && data[i] != '\r' && data[i] != '\n')
                 continue;
 
-            if (auto line = lineFromBytes (std::string (data + start, i - start)))
+            if (auto line = lineFromBytes (data + start, i - start))
                 lines.push_back (std::move (*line));
 
             if (i + 1 < size && data[i] == '\r' && data[i + 1] == '\n')
@@ -66,14 +67,15 @@ namespace velmora
 
     std::optional<FavouritesLine> favouritesLineFor (const juce::String& id)
     {
-        std::string bytes (id.toRawUTF8(), id.getNumBytesAsUTF8());
-        if (bytes.find_first_of ("\r\n") != std::string::npos)
+        // Well-formed UTF-8 decodes to the characters it was made from, so
+        // such a line reads back as this id unless it is blank.
+        const auto* bytes = id.toRawUTF8();
+        const auto size = id.getNumBytesAsUTF8();
+        if (std::string_view (bytes, size).find_first_of (std::string_view ("\r\n\0", 3)) != std::string_view::npos
+            || ! isWellFormedUtf8 (bytes, size) || ! id.containsNonWhitespaceChars())
             return std::nullopt;
 
-        auto line = lineFromBytes (std::move (bytes));
-        if (! line.has_value() || line->id != id)
-            return std::nullopt;
-        return line;
+        return FavouritesLine { id, {} };
     }
 
     std::string favouritesFileBytes (const std::vector<FavouritesLine>& lines)
@@ -83,7 +85,10 @@ namespace velmora
         {
             if (i > 0)
                 bytes += "\r\n";
-            bytes += lines[i].bytes;
+            if (lines[i].id.has_value())
+                bytes.append (lines[i].id->toRawUTF8(), lines[i].id->getNumBytesAsUTF8());
+            else
+                bytes += lines[i].bytes;
         }
         return bytes;
     }

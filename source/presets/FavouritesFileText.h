@@ -13,8 +13,8 @@ namespace velmora
     // and is written back byte for byte.
     struct FavouritesLine
     {
-        std::string bytes;               // as the file holds it, in UTF-8 for text
-        std::optional<juce::String> id;  // the id, when the bytes are text
+        std::optional<juce::String> id;  // the id, when the line is text (written as UTF-8)
+        std::string bytes;               // else the line's bytes, as the file holds them
     };
 
     // The lines of a favourites file: UTF-8 with or without a byte-order mark,

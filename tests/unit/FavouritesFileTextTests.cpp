@@ -67,8 +67,9 @@ TEST (FavouritesFileText, Utf16IsReadOnlyWhenEveryUnitHasItsPlace)
 
 TEST (FavouritesFileText, IdsNoLineCanHoldAreNotWritten)
 {
-    EXPECT_TRUE (velmora::favouritesLineFor (juce::String::fromUTF8 ("U:Clef \xf0\x9d\x84\x9e")).has_value());
-    EXPECT_EQ (velmora::favouritesLineFor (juce::String::fromUTF8 ("U:Clef \xf0\x9d\x84\x9e"))->bytes, "U:Clef \xf0\x9d\x84\x9e");
+    const auto clef = velmora::favouritesLineFor (juce::String::fromUTF8 ("U:Clef \xf0\x9d\x84\x9e"));
+    ASSERT_TRUE (clef.has_value());
+    EXPECT_EQ (velmora::favouritesFileBytes ({ *clef, *clef }), "U:Clef \xf0\x9d\x84\x9e\r\nU:Clef \xf0\x9d\x84\x9e");
     EXPECT_FALSE (velmora::favouritesLineFor ("U:a\nb").has_value());
     EXPECT_FALSE (velmora::favouritesLineFor ("U:a\rb").has_value());
     EXPECT_FALSE (velmora::favouritesLineFor (" \t").has_value());
