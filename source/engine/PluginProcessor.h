@@ -260,7 +260,7 @@ private:
     // The favourites as this instance last read or wrote the file: whatever
     // differs on disk from this was changed by another instance.
     mutable velmora::FavouriteIds presetFavouritesOnDisk;
-    void takeInFavouritesChangedElsewhere();
+    void takeInFavouritesChangedElsewhere (const juce::StringArray& idsOnDisk);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VelmoraAudioProcessor)
 };

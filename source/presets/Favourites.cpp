@@ -1,73 +1,104 @@
 #include <optional>
+#include <unordered_map>
+#include <vector>
 
+#include "FavouritesFileText.h"
+#include "LinkResolution.h"
 #include "PluginProcessor.h"
 #include "SafeFileRead.h"
 #include "SafeFileWrite.h"
+#include "StringHash.h"
 
 namespace
 {
-    // Tens of thousands of ids; a real list is a few kilobytes.
+    // Tens of thousands of ids; a real list is a few kilobytes. The writer
+    // keeps to it too, or the next session would not read what it wrote.
     constexpr size_t maxFavouritesFileBytes = 1024 * 1024;
 
-    // More links in a row than any real setup has; a loop ends here too.
-    constexpr int maxLinksFollowed = 32;
-
-    // Only the line ends go: an id keeps the blanks of the name it was made
-    // from, or that preset would lose its star. A blank line is no id (every
-    // id begins with its prefix).
-    juce::StringArray parseFavourites (const juce::String& text)
+    // The favourites file as the system names it, and its lines.
+    struct FavouritesOnDisk
     {
-        juce::StringArray ids;
-        ids.addLines (text);
-        ids.removeEmptyStrings (true);
-        return ids;
-    }
+        juce::File file;
+        std::vector<velmora::FavouritesLine> lines;
+    };
 
-    // Something is at the path, a link that leads nowhere included.
-    bool isPresent (const juce::File& file)
+    // A missing file has no lines. Anything else that is not a small regular
+    // file (a pipe, a device, a folder, something huge, a link to nothing) or
+    // cannot be read or divided into lines gives nothing, so it is neither
+    // taken for removed stars nor written over.
+    std::optional<FavouritesOnDisk> readFavourites (const juce::File& path)
     {
-        return file.exists() || file.isSymbolicLink();
-    }
+        // Read and written where the system's own resolution of the path
+        // leads, so that both are the same file.
+        const auto file = velmora::resolveLinks (path);
+        if (! file.has_value())
+            return std::nullopt;
 
-    // A missing file is an empty list. Anything else that is not a small
-    // regular file (a pipe, a device, a folder, something huge, a link to
-    // nothing) or cannot be read gives nothing, so it is never taken for
-    // removed stars.
-    std::optional<juce::StringArray> readFavouritesFile (const juce::File& file)
-    {
-        if (! isPresent (file))
-            return juce::StringArray();
+        if (! file->exists() && ! file->isSymbolicLink())
+            return FavouritesOnDisk { *file, {} };
 
-        const auto bytes = velmora::readRegularFileCapped (file, maxFavouritesFileBytes);
+        const auto bytes = velmora::readRegularFileCapped (*file, maxFavouritesFileBytes);
         if (! bytes.has_value())
             return std::nullopt;
 
-        return parseFavourites (juce::String::createStringFromData (bytes->getData(), (int) bytes->getSize()));
+        auto lines = velmora::favouritesFileLines (static_cast<const char*> (bytes->getData()), bytes->getSize());
+        if (! lines.has_value())
+            return std::nullopt;
+
+        return FavouritesOnDisk { *file, std::move (*lines) };
     }
 
-    // The file a chain of links ends at: replacing that one keeps the links
-    // (the user may keep the list elsewhere, synchronised, say).
-    std::optional<juce::File> fileNamedByLinks (juce::File file)
+    // The list's ids in its order, each on a line; an id no line can hold
+    // (one with a line break) lives in memory only. The file's lines that
+    // are no text stay after the id they followed there (the nearest before
+    // them that the list keeps), so a list in the file's order keeps them
+    // in place.
+    std::vector<velmora::FavouritesLine> linesToWrite (const std::vector<velmora::FavouritesLine>& onDisk,
+                                                       const velmora::FavouriteIds& ids)
     {
-        for (int i = 0; i <= maxLinksFollowed; ++i)
+        std::vector<velmora::FavouritesLine> lines;
+        std::unordered_map<juce::String, std::vector<velmora::FavouritesLine>, velmora::StringHash> following;
+        const juce::String* keptBefore = nullptr;
+        for (const auto& line : onDisk)
         {
-            if (! file.isSymbolicLink())
-                return file;
-            file = file.getLinkedTarget();
+            if (line.id.has_value())
+            {
+                if (ids.contains (*line.id))
+                    keptBefore = &*line.id;
+            }
+            else
+            {
+                (keptBefore != nullptr ? following[*keptBefore] : lines).push_back (line);
+            }
         }
-        return std::nullopt;
+
+        for (const auto& id : ids.ids())
+        {
+            if (auto line = velmora::favouritesLineFor (id))
+                lines.push_back (std::move (*line));
+
+            const auto found = following.find (id);
+            if (found != following.end())
+            {
+                lines.insert (lines.end(), found->second.begin(), found->second.end());
+                following.erase (found);
+            }
+        }
+
+        return lines;
     }
 
-    // One id a line: an id holding a line break cannot be written without
-    // turning into two different ids, so it lives in memory only.
-    juce::String favouritesFileText (const juce::StringArray& ids)
+    // Replaces the file read with the list; gives the ids written, or nothing
+    // when it was not written. A file the reader would refuse is not written:
+    // the star that would take it past the cap stays in memory.
+    std::optional<juce::StringArray> writeFavourites (const FavouritesOnDisk& onDisk, const velmora::FavouriteIds& ids)
     {
-        juce::StringArray lines;
-        for (const auto& id : ids)
-            if (! id.containsAnyOf ("\r\n"))
-                lines.add (id);
+        const auto lines = linesToWrite (onDisk.lines, ids);
+        const auto bytes = velmora::favouritesFileBytes (lines);
+        if (bytes.size() > maxFavouritesFileBytes || ! velmora::replaceFileSafely (onDisk.file, bytes.data(), bytes.size()))
+            return std::nullopt;
 
-        return lines.joinIntoString ("\r\n");
+        return velmora::favouriteIdsIn (lines);
     }
 }
 
@@ -93,7 +124,8 @@ juce::File VelmoraAudioProcessor::getPresetFavouritesFile() const
 
 void VelmoraAudioProcessor::loadPresetFavouritesFromDisk()
 {
-    presetFavourites = velmora::FavouriteIds (readFavouritesFile (getPresetFavouritesFile()).value_or (juce::StringArray()));
+    const auto onDisk = readFavourites (getPresetFavouritesFile());
+    presetFavourites = velmora::FavouriteIds (onDisk.has_value() ? velmora::favouriteIdsIn (onDisk->lines) : juce::StringArray());
     presetFavouritesOnDisk = presetFavourites;
 }
 
@@ -101,26 +133,17 @@ void VelmoraAudioProcessor::savePresetFavouritesToDisk() const
 {
     // A file that is there but could not be read may hold the user's stars:
     // it is never written over, and the list stays in memory only.
-    const auto file = getPresetFavouritesFile();
-    if (! readFavouritesFile (file).has_value())
-        return;
-
-    const auto target = fileNamedByLinks (file);
-    if (! target.has_value())
-        return;
-
-    const auto text = favouritesFileText (presetFavourites.ids());
-    if (velmora::replaceFileSafely (*target, text))
-        presetFavouritesOnDisk = velmora::FavouriteIds (parseFavourites (text));
-}
-
-void VelmoraAudioProcessor::takeInFavouritesChangedElsewhere()
-{
-    const auto onDisk = readFavouritesFile (getPresetFavouritesFile());
+    const auto onDisk = readFavourites (getPresetFavouritesFile());
     if (! onDisk.has_value())
         return;
 
-    const velmora::FavouriteIds diskIds (*onDisk);
+    if (const auto written = writeFavourites (*onDisk, presetFavourites))
+        presetFavouritesOnDisk = velmora::FavouriteIds (*written);
+}
+
+void VelmoraAudioProcessor::takeInFavouritesChangedElsewhere (const juce::StringArray& idsOnDisk)
+{
+    const velmora::FavouriteIds diskIds (idsOnDisk);
 
     // Built anew in one pass: another instance may have removed thousands.
     juce::StringArray kept;
@@ -144,13 +167,20 @@ bool VelmoraAudioProcessor::toggleCurrentPresetFavourite()
     // The star follows what this instance showed, whatever the others did since.
     const bool adding = ! presetFavourites.contains (id);
 
-    takeInFavouritesChangedElsewhere();
+    // Read once: what is merged is what is written back.
+    const auto onDisk = readFavourites (getPresetFavouritesFile());
+    if (onDisk.has_value())
+        takeInFavouritesChangedElsewhere (velmora::favouriteIdsIn (onDisk->lines));
 
     if (adding)
         presetFavourites.add (id);
     else
         presetFavourites.remove (id);
 
-    savePresetFavouritesToDisk();
+    // A file that is there but could not be read is never written over.
+    if (onDisk.has_value())
+        if (const auto written = writeFavourites (*onDisk, presetFavourites))
+            presetFavouritesOnDisk = velmora::FavouriteIds (*written);
+
     return adding;
 }

@@ -1,7 +1,15 @@
 #include "SafeFileWrite.h"
 
+#if ! JUCE_WINDOWS
+ #include <cerrno>
+ #include <fcntl.h>
+ #include <sys/stat.h>
+ #include <unistd.h>
+#endif
+
 namespace velmora
 {
+   #if JUCE_WINDOWS
     bool replaceFileSafely (const juce::File& target, const void* data, size_t numBytes)
     {
         juce::TemporaryFile temporary (target, juce::TemporaryFile::useHiddenFile);
@@ -12,6 +20,8 @@ namespace velmora
             if (! stream.openedOk())
                 return false;
 
+            // The stream's flush ends in FlushFileBuffers; the replace
+            // (ReplaceFile) keeps the old file's attributes and access rights.
             const bool written = numBytes == 0 || stream.write (data, numBytes);
             stream.flush();
             if (! written || stream.getStatus().failed())
@@ -23,6 +33,88 @@ namespace velmora
 
         return temporary.overwriteTargetFileWithTemporary();
     }
+   #else
+    namespace
+    {
+        struct ScopedDescriptor
+        {
+            int fd;
+            ~ScopedDescriptor() { if (fd >= 0) ::close (fd); }
+
+            int release() { const auto released = fd; fd = -1; return released; }
+        };
+
+        bool writeAll (int fd, const char* data, size_t numBytes)
+        {
+            while (numBytes > 0)
+            {
+                const auto count = ::write (fd, data, numBytes);
+                if (count < 0 && errno == EINTR)
+                    continue;
+                if (count <= 0)
+                    return false;
+                data += count;
+                numBytes -= (size_t) count;
+            }
+            return true;
+        }
+
+        // The replaced file's owner and permissions. Where the owner cannot
+        // be kept, no one but the writer gets any right to the new file.
+        bool takeOverAccess (int fd, const struct stat& old)
+        {
+            struct stat current {};
+            if (::fstat (fd, &current) != 0)
+                return false;
+
+            auto mode = old.st_mode & 07777;
+            if ((current.st_uid != old.st_uid || current.st_gid != old.st_gid)
+                && ::fchown (fd, old.st_uid, old.st_gid) != 0)
+                mode &= 0700;
+
+            return ::fchmod (fd, mode) == 0;
+        }
+
+        // Makes the rename itself durable; a file system that cannot sync a
+        // folder has done what it can.
+        void syncFolder (const juce::File& folder)
+        {
+            const ScopedDescriptor descriptor { ::open (folder.getFullPathName().toRawUTF8(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) };
+            if (descriptor.fd >= 0)
+                ::fsync (descriptor.fd);
+        }
+    }
+
+    bool replaceFileSafely (const juce::File& target, const void* data, size_t numBytes)
+    {
+        // Only for its unused name beside the target, and to remove what a
+        // failed write leaves there.
+        const juce::TemporaryFile temporary (target, juce::TemporaryFile::useHiddenFile);
+        const auto temporaryPath = temporary.getFile().getFullPathName();
+        const auto targetPath = target.getFullPathName();
+
+        // A new file gets the usual rights (the umask applies); one that
+        // replaces another stays private until it takes that one's rights.
+        struct stat old {};
+        const bool replacing = ::stat (targetPath.toRawUTF8(), &old) == 0 && S_ISREG (old.st_mode);
+        ScopedDescriptor descriptor { ::open (temporaryPath.toRawUTF8(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                                              replacing ? 0600 : 0666) };
+        if (descriptor.fd < 0)
+            return false;
+
+        if (! writeAll (descriptor.fd, static_cast<const char*> (data), numBytes)
+            || (replacing && ! takeOverAccess (descriptor.fd, old))
+            || ::fsync (descriptor.fd) != 0
+            || ::close (descriptor.release()) != 0)
+            return false;
+
+        if (::rename (temporaryPath.toRawUTF8(), targetPath.toRawUTF8()) != 0)
+            return false;
+
+        syncFolder (target.getParentDirectory());
+        return true;
+    }
+   #endif
 
     bool replaceFileSafely (const juce::File& target, const juce::String& utf8Text)
     {

@@ -1,4 +1,8 @@
+#include <cerrno>
+#include <cstring>
 #include <functional>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -430,4 +434,216 @@ TEST (Favourites, TwoInstancesKeepEachOthersStars)
     VelmoraAudioProcessor later;
     later.loadPresetFavouritesFromDisk();
     EXPECT_EQ (Access::list (later), juce::StringArray ("F:Open Air", "U:My Pad"));
+}
+
+namespace
+{
+    std::string utf16 (const std::u16string& text, bool bigEndian)
+    {
+        std::string bytes;
+        for (const auto unit : std::u16string (1, u'\xFEFF') + text)
+        {
+            const char high = (char) (unit >> 8), low = (char) (unit & 0xff);
+            bytes += bigEndian ? std::string { high, low } : std::string { low, high };
+        }
+        return bytes;
+    }
+
+    // Lines of ids filling exactly `size` bytes with CR LF between them.
+    std::string favouritesOfSize (size_t size)
+    {
+        std::string text = "F:Slow Aurora";
+        for (int i = 0; text.size() + 12 <= size; ++i)
+            text += juce::String::formatted ("\r\nU:%08d", i).toStdString();
+        return text + "\r\nU:" + std::string (size - text.size() - 4, 'x');
+    }
+
+    juce::StringArray idsIn (const std::string& utf8Lines)
+    {
+        juce::StringArray ids;
+        ids.addLines (juce::String::fromUTF8 (utf8Lines.data(), (int) utf8Lines.size()));
+        return ids;
+    }
+
+    // Ids one a line, readable in a failure message.
+    std::string shown (const juce::StringArray& ids)
+    {
+        const auto text = ids.joinIntoString ("\n").toStdString();
+        return ids.size() <= 20 ? text : std::to_string (ids.size()) + " ids, hash " + std::to_string (std::hash<std::string> {} (text));
+    }
+
+    // Every entry below the given folders, links not followed: its kind, link
+    // target, permission bits and bytes.
+    std::map<std::string, std::string> describeTree (const juce::Array<juce::File>& roots)
+    {
+        std::map<std::string, std::string> entries;
+        for (const auto& root : roots)
+            for (const auto& entry : juce::RangedDirectoryIterator (root, true, "*", juce::File::findFilesAndDirectories,
+                                                                    juce::File::FollowSymlinks::no))
+            {
+                const auto file = entry.getFile();
+                std::string text;
+               #if ! JUCE_WINDOWS
+                struct stat info {};
+                if (lstat (file.getFullPathName().toRawUTF8(), &info) == 0)
+                    text += std::to_string (info.st_mode) + " ";
+               #endif
+                if (file.isSymbolicLink())
+                    text += "-> " + file.getNativeLinkedTarget().toStdString();
+                else if (file.isDirectory())
+                    text += "folder";
+                else
+                    text += textOf (file);
+                entries[file.getFullPathName().toStdString()] = text;
+            }
+        return entries;
+    }
+}
+
+namespace
+{
+    // The paths added, removed or changed between two descriptions.
+    juce::StringArray changedEntries (const std::map<std::string, std::string>& before,
+                                      const std::map<std::string, std::string>& after)
+    {
+        juce::StringArray paths;
+        for (const auto& [path, text] : before)
+            if (after.count (path) == 0 || after.at (path) != text)
+                paths.add (path);
+        for (const auto& [path, text] : after)
+            if (before.count (path) == 0)
+                paths.add (path);
+        return paths;
+    }
+}
+
+// A star click reads the favourites file and replaces it with one id more:
+// every line of the file must come back as it was, in the file the system
+// reads, and nothing else may be written.
+TEST (Favourites, AStarClickKeepsEveryLineAndWritesOnlyTheFileRead)
+{
+    const std::string latin1 = "F:Str\xc3\xb6m Pad\r\nU:\xe6\x97\xa5\xe6\x9c\xac\r\nF:Caf\xe9";
+    using namespace std::string_literals;
+    const auto withNul = "F:Alpha\r\nF:Beta\0\r\nF:Gamma"s;
+    const std::u16string beyondTheBmp = u"F:Slow Aurora\r\nU:Clef \U0001D11E\nU:\u65E5\u672C";
+    const std::string beyondTheBmpInUtf8 = "F:Slow Aurora\r\nU:Clef \xf0\x9d\x84\x9e\r\nU:\xe6\x97\xa5\xe6\x9c\xac";
+    const auto nearTheCap = favouritesOfSize (1024 * 1024 - 8);
+
+    struct Case
+    {
+        const char* what;
+        std::string before;
+        juce::StringArray shown;
+        // Where the file the system reads lies, made by the case.
+        std::function<juce::File (const juce::File& favourites, const juce::File& home)> place;
+        // What a click starring "Moon Wash" leaves in it; nothing means unchanged.
+        std::optional<std::string> after;
+        int mode = 0;
+    };
+
+    const auto inPlace = [] (const juce::File& favourites, const juce::File&) { return favourites; };
+
+    std::vector<Case> cases {
+        { "UTF-8 with one Latin-1 line", latin1, { juce::String::fromUTF8 ("F:Str\xc3\xb6m Pad"), juce::String::fromUTF8 ("U:\xe6\x97\xa5\xe6\x9c\xac") },
+          inPlace, latin1 + "\r\nF:Moon Wash" },
+        { "UTF-8 with a byte-order mark", "\xef\xbb\xbf" "F:Slow Aurora\nU:My Pad", { "F:Slow Aurora", "U:My Pad" },
+          inPlace, "F:Slow Aurora\r\nU:My Pad\r\nF:Moon Wash" },
+        { "UTF-16, little-endian", utf16 (beyondTheBmp, false), idsIn (beyondTheBmpInUtf8),
+          inPlace, beyondTheBmpInUtf8 + "\r\nF:Moon Wash" },
+        { "UTF-16, big-endian", utf16 (beyondTheBmp, true), idsIn (beyondTheBmpInUtf8),
+          inPlace, beyondTheBmpInUtf8 + "\r\nF:Moon Wash" },
+        { "UTF-16 with a lone surrogate", utf16 (u"F:Slow Aurora\r\nU:Half \xD834 a pair", false), {}, inPlace, std::nullopt },
+        { "a NUL byte", withNul, { "F:Alpha", "F:Gamma" }, inPlace, withNul + "\r\nF:Moon Wash" },
+        { "one click from the size cap", nearTheCap, idsIn (nearTheCap), inPlace, std::nullopt },
+    };
+
+   #if ! JUCE_WINDOWS
+    const auto linkTo = [] (const juce::File& link, const char* target)
+    {
+        link.getParentDirectory().createDirectory();
+        EXPECT_EQ (symlink (target, link.getFullPathName().toRawUTF8()), 0) << link.getFullPathName() << ": " << strerror (errno);
+    };
+
+    cases.insert (cases.end(), {
+        // The system takes ".." from the folder the link really lies in.
+        { "folder and file linked elsewhere", "F:Slow Aurora\r\nU:My Pad", { "F:Slow Aurora", "U:My Pad" },
+          [=] (const juce::File& favourites, const juce::File& home)
+          {
+              const auto tessavane = favourites.getParentDirectory().getParentDirectory().getParentDirectory();
+              home.getChildFile ("Sync/Tessavane/Velmora/Presets").createDirectory();
+              linkTo (tessavane, "../Sync/Tessavane");
+              linkTo (favourites, "../../../shared/fav.txt");
+              // Where ".." taken as text leads.
+              home.getChildFile (".config/shared").createDirectory();
+              return home.getChildFile ("Sync/shared/fav.txt");
+          },
+          "F:Slow Aurora\r\nU:My Pad\r\nF:Moon Wash" },
+        // "~" leads a plain name in a link.
+        { "link to a folder named ~nouser", "F:Slow Aurora", { "F:Slow Aurora" },
+          [=] (const juce::File& favourites, const juce::File& home)
+          {
+              linkTo (favourites, "~nouser/fav.txt");
+              // Where "~nouser" taken for a home folder of no one leads.
+              juce::File (home.getFullPathName() + "/host/~nouser").createDirectory();
+              // Not through getChildFile, which would take "~nouser" for a home folder.
+              return juce::File (favourites.getParentDirectory().getFullPathName() + "/~nouser/fav.txt");
+          },
+          "F:Slow Aurora\r\nF:Moon Wash" },
+        { "private file", "F:Slow Aurora", { "F:Slow Aurora" }, inPlace, "F:Slow Aurora\r\nF:Moon Wash", 0600 },
+    });
+   #endif
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const juce::File home (velmora::test::useFreshHome());
+        const auto userData = velmora::test::userDataFolder (home.getFullPathName().toStdString());
+        const auto favourites = userData.getChildFile ("Tessavane/Velmora/Presets/Favourites.txt");
+
+        // A link the plug-in misreads could make it write into the host's
+        // working folder.
+        const auto workingFolder = juce::File::getCurrentWorkingDirectory();
+        home.getChildFile ("host").createDirectory();
+        home.getChildFile ("host").setAsCurrentWorkingDirectory();
+
+        const auto read = c.place (favourites, home);
+        writeBytes (read, c.before);
+       #if ! JUCE_WINDOWS
+        if (c.mode != 0)
+        {
+            ASSERT_EQ (chmod (read.getFullPathName().toRawUTF8(), (mode_t) c.mode), 0);
+        }
+        struct stat info {};
+        ASSERT_EQ (stat (read.getFullPathName().toRawUTF8(), &info), 0);
+        const auto modeBefore = info.st_mode;
+       #endif
+        juce::Array<juce::File> roots { home };
+        if (! userData.isAChildOf (home))
+            roots.add (userData);
+        const auto treeBefore = describeTree (roots);
+
+        {
+            VelmoraAudioProcessor processor;
+            EXPECT_EQ (shown (Access::list (processor)), shown (c.shown));
+            EXPECT_TRUE (toggle (processor, "Moon Wash", true));
+            EXPECT_TRUE (processor.isCurrentPresetFavourite());
+        }
+
+        const auto written = textOf (read);
+        EXPECT_TRUE (written == c.after.value_or (c.before)) << "the file holds " << written.size() << " bytes";
+        const auto changes = changedEntries (treeBefore, describeTree (roots));
+        EXPECT_EQ (shown (changes), c.after.has_value() ? read.getFullPathName().toStdString() : std::string());
+       #if ! JUCE_WINDOWS
+        ASSERT_EQ (stat (read.getFullPathName().toRawUTF8(), &info), 0);
+        EXPECT_EQ (info.st_mode, modeBefore);
+       #endif
+
+        VelmoraAudioProcessor later;
+        auto shownLater = c.shown;
+        if (c.after.has_value())
+            shownLater.add ("F:Moon Wash");
+        EXPECT_EQ (shown (Access::list (later)), shown (shownLater));
+
+        workingFolder.setAsCurrentWorkingDirectory();
+    }
 }

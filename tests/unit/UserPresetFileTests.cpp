@@ -364,3 +364,28 @@ TEST_F (UserPresetFiles, FailedSaveKeepsTheOldFileAndThePresetState)
     EXPECT_TRUE (afterBytes == oldBytes);
     EXPECT_EQ (folder.findChildFiles (juce::File::findFilesAndDirectories, false, "*").size(), 1);
 }
+
+TEST_F (UserPresetFiles, SavingOverAFileKeepsItsPermissions)
+{
+   #if JUCE_WINDOWS
+    GTEST_SKIP() << "Windows keeps access rights apart from the file's bits; its replace keeps them";
+   #else
+    for (const mode_t mode : { (mode_t) 0600, (mode_t) 0640, (mode_t) 0604 })
+    {
+        SCOPED_TRACE (mode);
+        const auto target = folder.getChildFile ("Private.vmpreset");
+        writePreset (target, named ("Private", "Warm Pads"));
+        ASSERT_EQ (chmod (target.getFullPathName().toRawUTF8(), mode), 0);
+
+        VelmoraAudioProcessor processor;
+        ASSERT_TRUE (processor.saveCurrentPresetToFile (target, "Private", "Deep Pads"));
+
+        struct stat info {};
+        ASSERT_EQ (stat (target.getFullPathName().toRawUTF8(), &info), 0);
+        EXPECT_EQ (info.st_mode & 07777, mode);
+        const auto element = juce::parseXML (target);
+        ASSERT_NE (element, nullptr);
+        EXPECT_EQ (velmora::xmlToPresetData (*element).category, "Deep Pads");
+    }
+   #endif
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+namespace velmora
+{
+    // True when the bytes are UTF-8 as the standard defines it: no overlong
+    // form, no surrogate, nothing above U+10FFFF, no sequence cut short.
+    bool isWellFormedUtf8 (const char* bytes, size_t size);
+
+    // UTF-16 (two bytes a unit, in the given order) as UTF-8, surrogate pairs
+    // joined into one character; nothing for an odd number of bytes or a
+    // surrogate without its other half.
+    std::optional<std::string> utf16ToUtf8 (const char* bytes, size_t size, bool bigEndian);
+}
