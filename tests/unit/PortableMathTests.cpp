@@ -55,6 +55,12 @@ namespace
 
 TEST (PortableMath, DoubleRoutinesStayWithinTheirErrorOfTheLibrary)
 {
+   #if defined (_WIN32)
+    // The routines are the same code on every platform (CrossPlatformRender
+    // shows it); the reference here is glibc, accurate to the last bit.
+    GTEST_SKIP() << "MinGW's x87 sine reduces its argument with a 66-bit pi and is off by up to 1e11 units in the "
+                    "last place next to multiples of pi: it cannot serve as the reference";
+   #endif
     namespace pm = velmora::portable;
     const auto sine = [] (double x) { return pm::sin (x); };
     const auto librarySine = [] (double x) { return std::sin (x); };

@@ -142,9 +142,9 @@ class RenderPathAgainstReference : public RenderPath {};
 // elementwise arithmetic and no fused multiply-adds: a project must sound the
 // same, byte for byte, on every machine. Every width the machine running the
 // test has renders the same bytes as the 128-bit kernels. The digests were
-// taken on Linux; Windows' C library rounds the last bits of the effects'
-// sines, powers and tanh differently, and CrossPlatformRender compares its
-// render with the Linux one.
+// taken on Linux; the framework's chorus takes its LFO's sine from the C
+// library, whose last bits differ on Windows, and CrossPlatformRender
+// compares its render with the Linux one.
 TEST_P (RenderPath, EveryVectorWidthRendersTheSameBytes)
 {
     const auto& widths = velmora::fastRenderPaths();
