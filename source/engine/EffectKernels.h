@@ -1,6 +1,6 @@
 #pragma once
 
-#include <cmath>
+#include "PortableMath.h"
 
 namespace velmora
 {
@@ -18,7 +18,7 @@ namespace velmora
     inline float feedbackDelaySample (DelayLine& line, float input, float feedback, float wetShare) noexcept
     {
         const float echo = line.popSample (0);
-        line.pushSample (0, std::tanh (echo * feedback + input));
+        line.pushSample (0, portable::tanh (echo * feedback + input));
         return echo * wetShare + input;
     }
 }

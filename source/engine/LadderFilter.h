@@ -1,9 +1,8 @@
 #pragma once
 
-#include <cmath>
-
 #include "EngineMath.h"
 #include "PadVoice.h"
+#include "PortableMath.h"
 
 // The four-stage saturating ladder low-pass of one voice.
 namespace velmora
@@ -17,13 +16,13 @@ namespace velmora
 
         const float cutoffHz = clampSafe (cutoff, 20.0f, 19500.0f);
         const float exponent = (cutoffHz * -6.2831855f) * 1.08f;
-        voice.ladderK = 1.0f - std::exp (exponent / (float) sampleRate);
+        voice.ladderK = 1.0f - portable::exp (exponent / (float) sampleRate);
 
         float q = 0.0f;
         if (resonance > 2.0f)
             q = 1.0f;
         else if (resonance >= 0.01f)
-            q = std::pow ((resonance - 0.01f) / 1.99f, 1.15f);
+            q = portable::pow ((resonance - 0.01f) / 1.99f, 1.15f);
         voice.ladderQ = q;
 
         voice.ladderCutoffUsed = cutoff;

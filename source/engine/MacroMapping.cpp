@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "EngineMath.h"
+#include "PortableMath.h"
 
 namespace velmora
 {
@@ -76,7 +77,7 @@ namespace velmora
         b.driveAmount = drive > 5.0f ? 1.0f : (drive >= 0.0f ? drive / 5.0f : 0.0f);
         b.driveGain = 1.0f + 1.1500001f * b.driveAmount;
         b.driveMix = 0.65f * b.driveAmount;
-        b.driveNorm = 1.0f / std::tanh (b.driveGain);
+        b.driveNorm = 1.0f / portable::tanh (b.driveGain);
         b.saturationGain = 0.85f + 0.6f * b.driveAmount;
         b.saturationMix = 0.15f + 0.4f * b.driveAmount;
         b.resonanceScale = 1.0f - 0.13999999f * b.driveAmount;
@@ -93,8 +94,8 @@ namespace velmora
         b.env3Release = 0.16f * b.env3Attack;
 
         b.fineSemitones = p.osc1Fine / 100.0f;
-        b.osc2Ratio = (double) std::exp2 (((float) p.osc2Coarse + p.osc2Fine / 100.0f) / 12.0f);
-        b.cutoffToneFactor = std::exp2 (0.72f * bipolar (m.tone) + 0.34f * b.shapedOrvane + 0.38f * bipolar (m.air)
+        b.osc2Ratio = (double) portable::exp2 (((float) p.osc2Coarse + p.osc2Fine / 100.0f) / 12.0f);
+        b.cutoffToneFactor = portable::exp2 (0.72f * bipolar (m.tone) + 0.34f * b.shapedOrvane + 0.38f * bipolar (m.air)
                                         - 0.42f * bipolar (m.warmth));
         b.brightness = clampSafe (0.58f * m.tone + 0.42f * m.air, 0.0f, 1.0f);
         b.softness = clampSafe ((1.0f - m.tone) * 0.18f + 0.78f * m.warmth, 0.0f, 1.0f);

@@ -3,6 +3,7 @@
 #include "FastNoise.h"
 #include "LadderFilter.h"
 #include "MathKernels.h"
+#include "PortableMath.h"
 
 namespace
 {
@@ -20,7 +21,7 @@ namespace
     // rate lets the phase fall below 0 unwrapped.
     float stepLfo (double& phase, float rateHz, double sampleRate) noexcept
     {
-        const float value = std::sin ((float) phase);
+        const float value = velmora::portable::sin ((float) phase);
         phase = velmora::advancePhase (phase, (double) rateHz * velmora::twoPi / sampleRate);
         return value;
     }

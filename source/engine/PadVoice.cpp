@@ -1,6 +1,7 @@
 #include "PadVoice.h"
 
 #include "EngineMath.h"
+#include "PortableMath.h"
 
 void VelmoraPadVoice::reset()
 {
@@ -56,7 +57,7 @@ void VelmoraPadVoice::start (int newNote, float newVelocity, double sampleRate,
     releasing = false;
     keyHeld = true;
     age = 0.0;
-    frequency = juce::MidiMessage::getMidiNoteInHertz (newNote, 440.0);
+    frequency = 440.0 * velmora::portable::exp2 ((newNote - 69) / 12.0);
 
     pulseWidthSmoothed = 0.5f;
     lastCutoffSet = lastResonanceSet = -1.0f;

@@ -4,6 +4,8 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include "PortableMath.h"
+
 namespace velmora
 {
     // The chorus, delay, reverb and output level follow the master stage's
@@ -20,7 +22,7 @@ namespace velmora
         if (! (magnitude > peakKnee))
             return x;
         constexpr float room = peakCeiling - peakKnee;
-        return std::copysign (peakKnee + room * std::tanh ((magnitude - peakKnee) / room), x);
+        return std::copysign (peakKnee + room * portable::tanh ((magnitude - peakKnee) / room), x);
     }
 
     // For finite audio. Nearly every block lies below the knee and is only looked at.

@@ -1,6 +1,7 @@
 #include "PluginProcessor.h"
 
 #include "PeakLimit.h"
+#include "PortableMath.h"
 #include "PluginEditor.h"
 
 VelmoraAudioProcessor::VelmoraAudioProcessor()
@@ -149,7 +150,8 @@ void VelmoraAudioProcessor::renderBlock (juce::AudioBuffer<float>& buffer, juce:
     if (parameterValues[ParameterIDs::output] != nullptr)
     {
         const float decibels = 39.0f * readParameter (ParameterIDs::output, 0.0f) - 36.0f;
-        buffer.applyGain (juce::Decibels::decibelsToGain (decibels));
+        // 10^(dB / 20); the level never reaches the -100 dB floor where it would close.
+        buffer.applyGain (velmora::portable::pow (10.0f, decibels * 0.05f));
     }
 
     // Whatever went wrong upstream, the host never gets a non-number: the

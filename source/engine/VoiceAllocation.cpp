@@ -1,6 +1,7 @@
 #include "PluginProcessor.h"
 
 #include "EngineMath.h"
+#include "PortableMath.h"
 
 void VelmoraAudioProcessor::handleMidi (const juce::MidiBuffer& midiMessages, bool startNotes)
 {
@@ -142,10 +143,10 @@ void VelmoraAudioProcessor::updateVoicePhaseDelta (PadVoice& voice)
                                        ? (2.0 * k / (double) (copies - 1) - 1.0) * (double) preset.unisonSpread
                                        : 0.0;
         const float osc1Semitones = (float) (spreadCents / 100.0) + detuneSemitones;
-        const double frequency = voice.frequency * std::pow (2.0, osc1Semitones / 12.0);
+        const double frequency = voice.frequency * velmora::portable::exp2 (osc1Semitones / 12.0);
 
         voice.osc1Increment[(size_t) k] = velmora::twoPi * frequency / currentSampleRate;
-        voice.osc2Increment[(size_t) k] = frequency * std::pow (2.0, osc2Semitones / 12.0) * velmora::twoPi
+        voice.osc2Increment[(size_t) k] = frequency * velmora::portable::exp2 (osc2Semitones / 12.0) * velmora::twoPi
                                           / currentSampleRate;
     }
 

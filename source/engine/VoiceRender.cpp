@@ -1,6 +1,7 @@
 #include "PluginProcessor.h"
 
 #include "EngineMath.h"
+#include "PortableMath.h"
 
 velmora::MacroValues VelmoraAudioProcessor::readMacroValues() const noexcept
 {
@@ -79,6 +80,7 @@ void VelmoraAudioProcessor::renderPadVoices (juce::AudioBuffer<float>& buffer)
 
 void VelmoraAudioProcessor::renderModulatorRun (const velmora::BlockValues& block)
 {
+    namespace portable = velmora::portable;
     auto& frame = frameRun;
     const double slowStepA = (double) block.slowRateA * velmora::twoPi / currentSampleRate;
     const double slowStepB = (double) block.slowRateB * velmora::twoPi / currentSampleRate;
@@ -91,9 +93,12 @@ void VelmoraAudioProcessor::renderModulatorRun (const velmora::BlockValues& bloc
         slowPhaseA = velmora::advancePhase (slowPhaseA, slowStepA);
         frame.slowPhaseA[j] = slowPhaseA;
         frame.slowModulation[j] = block.slowDepthA
-                                * (float) (0.68 * std::sin (slowPhaseA) + 0.32 * std::sin (1.4 + 0.37 * slowPhaseA));
+                                * (float) (0.68 * portable::sin (slowPhaseA) + 0.32 * portable::sin (1.4 + 0.37 * slowPhaseA));
         slowPhaseB = velmora::advancePhase (slowPhaseB, slowStepB);
-        frame.slowModulationB[j] = (float) (0.72 * std::sin (slowPhaseB) + 0.28 * std::sin (1.2 + 0.41 * slowPhaseB));
+        frame.slowModulationB[j] = (float) (0.72 * portable::sin (slowPhaseB) + 0.28 * portable::sin (1.2 + 0.41 * slowPhaseB));
+        if ((j & 3) == 0)
+            frame.resonanceTarget[j >> 2] = velmora::resonanceTarget (clampedPadPreset, block, frame.lfo1[j], frame.lfo2[j],
+                                                                       frame.slowModulation[j]);
 
         frame.left[j] = frame.right[j] = 0.0f;
         frame.anySounding[j] = false;

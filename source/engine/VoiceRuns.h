@@ -22,6 +22,7 @@ namespace velmora
         int length = 0;
         float lfo1[runLength] {}, lfo2[runLength] {};
         float slowModulation[runLength] {}, slowModulationB[runLength] {};
+        float resonanceTarget[ticksPerRun] {};
         double slowPhaseA[runLength] {};
         float left[runLength] {}, right[runLength] {};
         bool anySounding[runLength] {};
@@ -46,6 +47,11 @@ namespace velmora
         float cutoffSet[ticksPerRun] {}, resonanceSet[ticksPerRun] {};
         float cutoffSmoothed[ticksPerRun] {}, resonanceSmoothed[ticksPerRun] {};
     };
+
+    // The filter resonance every voice glides towards at a control tick: it
+    // depends on the shared modulators only, so it is formed once for all.
+    float resonanceTarget (const VelmoraPresetData& p, const BlockValues& block, float lfo1Value, float lfo2Value,
+                           float slowModulation) noexcept;
 
     // What a voice's run reads besides the voice itself.
     struct VoiceRunContext

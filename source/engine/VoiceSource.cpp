@@ -4,6 +4,7 @@
 #include "HiddenLayerRuns.h"
 #include "MathKernels.h"
 #include "OscillatorRuns.h"
+#include "PortableMath.h"
 #include "VoiceRuns.h"
 
 // The first half of a voice's run: its modulation, envelopes and control
@@ -11,6 +12,23 @@
 // and its two oscillators.
 namespace velmora
 {
+float resonanceTarget (const VelmoraPresetData& p, const BlockValues& block, float lfo1Value, float lfo2Value,
+                       float slowModulation) noexcept
+{
+    float resMod = 0.0f;
+    if ((p.lfo1Target & 8) != 0)
+        resMod += lfo1Value * p.lfo1Depth * 0.35f;
+    if (p.lfo2Enabled && (p.lfo2Target & 8) != 0)
+        resMod += lfo2Value * p.lfo2Depth * 0.35f;
+    float r = 0.1f * slowModulation;
+    if (! block.macros.tovrakMode)
+        r = r + 0.06f * ((block.macros.motion - 0.5f) * 2.0f);
+    r = r + resMod;
+    const float q = clampSafe (((r + 1.0f) * p.resonance - 0.01f) / 1.99f, 0.0f, 1.0f);
+    return clampSafe (block.resonanceScale * portable::pow (q, 0.78f) * (block.resonanceCeiling - 0.01f) + 0.01f,
+                      0.01f, block.resonanceCeiling);
+}
+
 namespace
 {
     using Preset = VelmoraPresetData;
@@ -81,22 +99,9 @@ namespace
             cutoffMod += 0.08f * Math::sinOfDouble (0.52 * frame.slowPhaseA[j] + (double) voice.pan);
         const float cutoffTarget = clampSafe ((cutoffMod + 1.0f) * product, 20.0f, 20000.0f);
 
-        // Resonance target.
-        float resMod = 0.0f;
-        if ((p.lfo1Target & 8) != 0)
-            resMod += lfo1Value * p.lfo1Depth * 0.35f;
-        if (lfo2Acts && (p.lfo2Target & 8) != 0)
-            resMod += lfo2Value * p.lfo2Depth * 0.35f;
-        float r = 0.1f * slowModulation;
-        if (! m.tovrakMode)
-            r = r + 0.06f * ((m.motion - 0.5f) * 2.0f);
-        r = r + resMod;
-        const float q = clampSafe (((r + 1.0f) * p.resonance - 0.01f) / 1.99f, 0.0f, 1.0f);
-        const float resonanceTarget = clampSafe (block.resonanceScale * std::pow (q, 0.78f) * (block.resonanceCeiling - 0.01f) + 0.01f,
-                                                 0.01f, block.resonanceCeiling);
-
         // Smoothing; the filters are set only when the values have really moved.
         voice.cutoffSmoothed = clampSafe (voice.cutoffSmoothed + (cutoffTarget - voice.cutoffSmoothed) * 0.01f, 20.0f, 20000.0f);
+        const float resonanceTarget = frame.resonanceTarget[j >> 2];
         voice.resonanceSmoothed = clampSafe (voice.resonanceSmoothed + (resonanceTarget - voice.resonanceSmoothed) * 0.01f,
                                              0.01f, block.resonanceCeiling);
 

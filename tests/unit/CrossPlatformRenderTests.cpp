@@ -19,11 +19,13 @@ namespace
     constexpr int releasedBlocks = 47; // and half a second of tails
 
     // Largest difference allowed from the Linux render (-100 dB). Both builds
-    // run the same arithmetic in the same order; only the C libraries'
-    // mathematical functions (sines, exponentials, powers, tan and tanh in the
-    // engine, its filters and the framework's DSP) round differently, by one
-    // or a few units in the last place, and filters, delays and the reverb
-    // carry such differences on for a while. They stay below 2e-7 here.
+    // run the same arithmetic in the same order, and the engine takes its
+    // sines, exponentials, powers and tanh from its own portable routines.
+    // The framework's classes still call the C library: the chorus's LFO its
+    // float sine at every sample, the state-variable filters tan at every
+    // cutoff change. glibc's float sine misses the nearest float for about
+    // one argument in a hundred, MinGW's does not; the chorus and the reverb
+    // carry such a difference on for a while. It stays below 2e-7 here.
     constexpr float tolerance = 1.0e-5f;
 
     // Factory presets across the categories, in both modes, with their own

@@ -73,19 +73,19 @@ namespace
     }
 
     const RenderCase cases[] = {
-        { "default", [] (auto& p) { p.applyPresetData (Preset {}); }, 512, "0xe299636b3df62d55" },
-        { "factory 0", [] (auto& p) { factory (p, 0); }, 512, "0x438b7887e4ec8da8" },
-        { "factory 1", [] (auto& p) { factory (p, 1); }, 512, "0x9c06c8a0109c208b" },
-        { "factory 2", [] (auto& p) { factory (p, 2); }, 256, "0xd2d9b0a1c697f3ef" },
+        { "default", [] (auto& p) { p.applyPresetData (Preset {}); }, 512, "0xc033c317d9ea35f0" },
+        { "factory 0", [] (auto& p) { factory (p, 0); }, 512, "0x7a90985640152671" },
+        { "factory 1", [] (auto& p) { factory (p, 1); }, 512, "0x64496afab5fe85bc" },
+        { "factory 2", [] (auto& p) { factory (p, 2); }, 256, "0x25235c02e434f4c7" },
         { "factory 3", [] (auto& p) { factory (p, 3); }, 512, "0x0a57eea32b9b39b6" },
-        { "factory 4", [] (auto& p) { factory (p, 4); }, 100, "0x9f7362df4f8220bf" },
-        { "factory 0 classic", [] (auto& p) { factory (p, 0, true); }, 512, "0x7fd91bec1fdf95fe" },
-        { "factory 1 classic", [] (auto& p) { factory (p, 1, true); }, 512, "0x4c9d796cea112d9b" },
+        { "factory 4", [] (auto& p) { factory (p, 4); }, 100, "0x0ac03cd189d60525" },
+        { "factory 0 classic", [] (auto& p) { factory (p, 0, true); }, 512, "0x3e7d25d7d27403cd" },
+        { "factory 1 classic", [] (auto& p) { factory (p, 1, true); }, 512, "0x2058088139a582ce" },
         { "factory 2 classic", [] (auto& p) { factory (p, 2, true); }, 512, "0xa3d7989fd156a41f" },
-        { "factory 3 classic", [] (auto& p) { factory (p, 3, true); }, 37, "0xf1f56ce4a43ccf60" },
-        { "worst case", [] (auto& p) { p.applyPresetData (velmora::bench::worstCaseRecord()); }, 512, "0x28ee321e1c3c4c72" },
+        { "factory 3 classic", [] (auto& p) { factory (p, 3, true); }, 37, "0x3fb5e475d40c9074" },
+        { "worst case", [] (auto& p) { p.applyPresetData (velmora::bench::worstCaseRecord()); }, 512, "0x54c0c2064ed25f1a" },
         // The reference path takes long over the worst case: once is enough.
-        { "worst case, short blocks", [] (auto& p) { p.applyPresetData (velmora::bench::worstCaseRecord()); }, 37, "0x7addf76aef3a58d5", false },
+        { "worst case, short blocks", [] (auto& p) { p.applyPresetData (velmora::bench::worstCaseRecord()); }, 37, "0x013323b4ffb4e675", false },
         { "sub-octave and pulse, short notes", [] (auto& p)
           {
               Preset r;
@@ -100,7 +100,7 @@ namespace
               r.lfo1Depth = 0.8f;
               r.lfo1Rate = 3.0f;
               p.applyPresetData (r);
-          }, 128, "0xdce29c5ac04f8bf6" },
+          }, 128, "0xfaed3af5738ee138" },
         { "bypassed filter", [] (auto& p)
           {
               Preset r;
@@ -142,9 +142,9 @@ class RenderPathAgainstReference : public RenderPath {};
 // elementwise arithmetic and no fused multiply-adds: a project must sound the
 // same, byte for byte, on every machine. Every width the machine running the
 // test has renders the same bytes as the 128-bit kernels. The digests were
-// taken on Linux; Windows' C library rounds the last bits of the effects'
-// sines, powers and tanh differently, and CrossPlatformRender compares its
-// render with the Linux one.
+// taken on Linux; the framework's chorus takes its LFO's sine from the C
+// library, whose last bits differ on Windows, and CrossPlatformRender
+// compares its render with the Linux one.
 TEST_P (RenderPath, EveryVectorWidthRendersTheSameBytes)
 {
     const auto& widths = velmora::fastRenderPaths();
