@@ -93,11 +93,11 @@ namespace detail
         double k, expMinusOne;
     };
 
-    inline ReducedExp reduceExp (double x, double xTail) noexcept
+    inline ReducedExp reduceExp (double x) noexcept
     {
         const double k = fastmath::roundToInteger (x * inverseLn2);
         const double head = x - k * ln2High;
-        const double tail = k * ln2Low - xTail;
+        const double tail = k * ln2Low;
         return { k, expMinusOneOfReduced (head, tail) };
     }
 
@@ -132,14 +132,14 @@ namespace detail
     // e^x; from about 709.8 on infinite, below about -745 zero.
     inline double exp (double x) noexcept
     {
-        const auto e = detail::reduceExp (detail::limitKeepingNaN (x, 1000.0), 0.0);
+        const auto e = detail::reduceExp (detail::limitKeepingNaN (x, 1000.0));
         return detail::scaleByPowerOfTwo (1.0 + e.expMinusOne, e.k);
     }
 
     // e^x - 1, accurate relative to the value for small x too.
     inline double expm1 (double x) noexcept
     {
-        const auto e = detail::reduceExp (detail::limitKeepingNaN (x, 1000.0), 0.0);
+        const auto e = detail::reduceExp (detail::limitKeepingNaN (x, 1000.0));
         const double scale = detail::scaleByPowerOfTwo (1.0, e.k);
         return scale * e.expMinusOne + (scale - 1.0);
     }

@@ -40,6 +40,22 @@ namespace velmora::test
         return std::max ({ (int) colour.getRed(), (int) colour.getGreen(), (int) colour.getBlue() });
     }
 
+    // The columns of the first mark from the left in a picture `width` wide:
+    // from its first column with ink to the next column without any.
+    template <typename ColumnHasInk>
+    juce::Range<int> firstMarkColumns (int width, ColumnHasInk columnHasInk)
+    {
+        int start = 0;
+        while (start < width && ! columnHasInk (start))
+            ++start;
+
+        int end = start;
+        while (end < width && columnHasInk (end))
+            ++end;
+
+        return { start, end };
+    }
+
     // The pixel that covers a point given in the image's coordinates.
     inline juce::Colour pixelAt (const juce::Image& image, float x, float y)
     {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ComponentRendering.h"
+#include "EditorFonts.h"
 #include "StarShape.h"
 
 using velmora::test::brightestChannel;
@@ -25,7 +26,7 @@ namespace
         juce::Image image (juce::Image::ARGB, line.width + 20, 40, true);
         juce::Graphics g (image);
         g.fillAll (juce::Colours::black);
-        g.setFont (juce::Font (line.fontHeight));
+        g.setFont (makePlainFont (line.fontHeight));
         g.setColour (juce::Colour (255, 188, 88).withAlpha (0.96f));
         const juce::Rectangle<int> area (10, 5, line.width, 30);
 
@@ -37,27 +38,15 @@ namespace
         return image;
     }
 
-    // The columns of the first mark from the left: from its first column with
-    // ink to the next column without any.
     juce::Range<int> firstMarkColumns (const juce::Image& image)
     {
-        const auto hasInk = [&image] (int x)
+        return velmora::test::firstMarkColumns (image.getWidth(), [&image] (int x)
         {
             for (int y = 0; y < image.getHeight(); ++y)
                 if (brightestChannel (image.getPixelAt (x, y)) > 0)
                     return true;
             return false;
-        };
-
-        int start = 0;
-        while (start < image.getWidth() && ! hasInk (start))
-            ++start;
-
-        int end = start;
-        while (end < image.getWidth() && hasInk (end))
-            ++end;
-
-        return { start, end };
+        });
     }
 
     int largestDifference (const juce::Image& a, const juce::Image& b, juce::Range<int> columns)

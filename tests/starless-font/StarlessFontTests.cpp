@@ -37,13 +37,8 @@ namespace
         // to the next without, and the rows of the ink in them.
         juce::Rectangle<int> firstMark() const
         {
-            int left = 0;
-            while (left < drawn.getWidth() && ! columnHasInk (left))
-                ++left;
-
-            int right = left;
-            while (right < drawn.getWidth() && columnHasInk (right))
-                ++right;
+            const auto columns = velmora::test::firstMarkColumns (drawn.getWidth(), [this] (int x) { return columnHasInk (x); });
+            const auto left = columns.getStart(), right = columns.getEnd();
 
             int top = drawn.getHeight(), bottom = 0;
 
