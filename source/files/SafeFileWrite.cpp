@@ -1,5 +1,9 @@
 #include "SafeFileWrite.h"
 
+#include <cstring>
+
+#include "LinkResolution.h"
+
 #if ! JUCE_WINDOWS
  #include <cerrno>
  #include <fcntl.h>
@@ -9,10 +13,64 @@
 
 namespace velmora
 {
-   #if JUCE_WINDOWS
-    bool replaceFileSafely (const juce::File& target, const void* data, size_t numBytes)
+    namespace
     {
-        juce::TemporaryFile temporary (target, juce::TemporaryFile::useHiddenFile);
+        const char* const temporarySuffix = ".velmora-tmp";
+        constexpr int temporaryTagDigits = 16;
+
+        // ".<target's name>.<16 hex digits>.velmora-tmp", beside the target:
+        // never taken for a file of the target's kind (a preset file listed
+        // by its extension, say), and known again when a replace killed while
+        // it wrote has left it behind.
+        juce::File temporaryFileFor (const juce::File& target)
+        {
+            const auto tag = juce::String::toHexString (juce::Random().nextInt64()).paddedLeft ('0', temporaryTagDigits);
+            return juce::File (target.getParentDirectory().getFullPathName() + juce::File::getSeparatorString()
+                               + "." + target.getFileName() + "." + tag + temporarySuffix);
+        }
+
+        bool isTemporaryFileName (const juce::String& name)
+        {
+            if (! name.startsWithChar ('.') || ! name.endsWith (temporarySuffix))
+                return false;
+
+            const auto beforeSuffix = name.dropLastCharacters ((int) std::strlen (temporarySuffix));
+            const auto tag = beforeSuffix.fromLastOccurrenceOf (".", false, false);
+            return beforeSuffix.length() > temporaryTagDigits + 2 && tag.length() == temporaryTagDigits
+                   && tag.containsOnly ("0123456789abcdef");
+        }
+
+        // Every replace there takes less than a second: a temporary file an
+        // hour old was left by one that was killed or lost its power.
+        void removeStaleTemporaryFiles (const juce::File& folder)
+        {
+            const auto staleBefore = juce::Time::getCurrentTime() - juce::RelativeTime::hours (1);
+            for (const auto& entry : juce::RangedDirectoryIterator (folder, false, juce::String ("*") + temporarySuffix,
+                                                                    juce::File::findFiles))
+                if (isTemporaryFileName (entry.getFile().getFileName()) && entry.getModificationTime() < staleBefore)
+                    entry.getFile().deleteFile();
+        }
+
+        // The file the system opens at `requested`, its folder cleared of
+        // what earlier replaces left there; nothing for a path that is
+        // neither read nor written (a link to nowhere or round in a loop).
+        std::optional<juce::File> prepareTarget (const juce::File& requested)
+        {
+            auto target = resolveLinks (requested);
+            if (target.has_value())
+                removeStaleTemporaryFiles (target->getParentDirectory());
+            return target;
+        }
+    }
+
+   #if JUCE_WINDOWS
+    bool replaceFileSafely (const juce::File& requested, const void* data, size_t numBytes)
+    {
+        const auto target = prepareTarget (requested);
+        if (! target.has_value())
+            return false;
+
+        juce::TemporaryFile temporary (*target, temporaryFileFor (*target));
         const auto& temporaryFile = temporary.getFile();
 
         {
@@ -85,13 +143,16 @@ namespace velmora
         }
     }
 
-    bool replaceFileSafely (const juce::File& target, const void* data, size_t numBytes)
+    bool replaceFileSafely (const juce::File& requested, const void* data, size_t numBytes)
     {
-        // Only for its unused name beside the target, and to remove what a
-        // failed write leaves there.
-        const juce::TemporaryFile temporary (target, juce::TemporaryFile::useHiddenFile);
+        const auto target = prepareTarget (requested);
+        if (! target.has_value())
+            return false;
+
+        // Removes what a failed write leaves.
+        const juce::TemporaryFile temporary (*target, temporaryFileFor (*target));
         const auto temporaryPath = temporary.getFile().getFullPathName();
-        const auto targetPath = target.getFullPathName();
+        const auto targetPath = target->getFullPathName();
 
         // A new file gets the usual rights (the umask applies); one that
         // replaces another stays private until it takes that one's rights.
@@ -111,7 +172,7 @@ namespace velmora
         if (::rename (temporaryPath.toRawUTF8(), targetPath.toRawUTF8()) != 0)
             return false;
 
-        syncFolder (target.getParentDirectory());
+        syncFolder (target->getParentDirectory());
         return true;
     }
    #endif

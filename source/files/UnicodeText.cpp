@@ -2,6 +2,30 @@
 
 namespace velmora
 {
+    ByteOrderMark byteOrderMarkAt (const char* bytes, size_t size)
+    {
+        const auto* b = reinterpret_cast<const unsigned char*> (bytes);
+        if (size >= 3 && b[0] == 0xef && b[1] == 0xbb && b[2] == 0xbf)
+            return ByteOrderMark::utf8;
+        if (size >= 2 && b[0] == 0xff && b[1] == 0xfe)
+            return ByteOrderMark::utf16LittleEndian;
+        if (size >= 2 && b[0] == 0xfe && b[1] == 0xff)
+            return ByteOrderMark::utf16BigEndian;
+        return ByteOrderMark::none;
+    }
+
+    size_t byteOrderMarkSize (ByteOrderMark mark)
+    {
+        switch (mark)
+        {
+            case ByteOrderMark::utf8:               return 3;
+            case ByteOrderMark::utf16LittleEndian:
+            case ByteOrderMark::utf16BigEndian:     return 2;
+            case ByteOrderMark::none:               break;
+        }
+        return 0;
+    }
+
     bool isWellFormedUtf8 (const char* bytes, size_t size)
     {
         const auto* b = reinterpret_cast<const unsigned char*> (bytes);

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "FavouritesFileText.h"
+#include "FileLock.h"
 #include "LinkResolution.h"
 #include "PluginProcessor.h"
 #include "SafeFileRead.h"
@@ -15,22 +16,27 @@ namespace
     // keeps to it too, or the next session would not read what it wrote.
     constexpr size_t maxFavouritesFileBytes = 1024 * 1024;
 
-    // The favourites file as the system names it, and its lines.
+    // A click reads, merges and writes the file in well under this even at
+    // the cap. An instance holding it longer has hung: this click's change
+    // waits in memory for a later one.
+    const auto favouritesLockWait = juce::RelativeTime::seconds (1.0);
+
+    // The favourites file as the system names it, and its text.
     struct FavouritesOnDisk
     {
         juce::File file;
-        std::vector<velmora::FavouritesLine> lines;
+        velmora::FavouritesText text;
     };
 
-    // A missing file has no lines. Anything else that is not a small regular
-    // file (a pipe, a device, a folder, something huge, a link to nothing) or
-    // cannot be read or divided into lines gives nothing, so it is neither
-    // taken for removed stars nor written over.
-    std::optional<FavouritesOnDisk> readFavourites (const juce::File& path)
+    // `file` is where the system's own resolution of the favourites path
+    // leads: read, written and locked there, so that every instance reads
+    // and locks the same file. A missing file has no lines. Anything else
+    // that is not a small regular file (a pipe, a device, a folder,
+    // something huge, a link to nothing) or cannot be read or divided into
+    // lines gives nothing, so it is neither taken for removed stars nor
+    // written over.
+    std::optional<FavouritesOnDisk> readFavourites (const std::optional<juce::File>& file)
     {
-        // Read and written where the system's own resolution of the path
-        // leads, so that both are the same file.
-        const auto file = velmora::resolveLinks (path);
         if (! file.has_value())
             return std::nullopt;
 
@@ -41,11 +47,25 @@ namespace
         if (! bytes.has_value())
             return std::nullopt;
 
-        auto lines = velmora::favouritesFileLines (static_cast<const char*> (bytes->getData()), bytes->getSize());
-        if (! lines.has_value())
+        auto text = velmora::favouritesFileText (static_cast<const char*> (bytes->getData()), bytes->getSize());
+        if (! text.has_value())
             return std::nullopt;
 
-        return FavouritesOnDisk { *file, std::move (*lines) };
+        return FavouritesOnDisk { *file, std::move (*text) };
+    }
+
+    // The file read, merged and written by one instance at a time, in this
+    // process or another. A lock that cannot be had counts as a file that
+    // cannot be read: nothing is taken in and nothing written.
+    template <typename Change>
+    void changeFavouritesOnDisk (const juce::File& path, Change&& change)
+    {
+        const auto file = velmora::resolveLinks (path);
+        if (! file.has_value())
+            return change (std::optional<FavouritesOnDisk>());
+
+        const velmora::FileLock lock (*file, favouritesLockWait);
+        change (lock.isHeld() ? readFavourites (file) : std::nullopt);
     }
 
     // The list's ids in its order, each on a line; an id no line can hold
@@ -88,13 +108,14 @@ namespace
         return lines;
     }
 
-    // Replaces the file read with the list; gives the ids written, or nothing
-    // when it was not written. A file the reader would refuse is not written:
-    // the star that would take it past the cap stays in memory.
+    // Replaces the file read with the list, in the file's own line ends;
+    // gives the ids written, or nothing when it was not written. A file the
+    // reader would refuse is not written: the star that would take it past
+    // the cap stays in memory.
     std::optional<juce::StringArray> writeFavourites (const FavouritesOnDisk& onDisk, const velmora::FavouriteIds& ids)
     {
-        const auto lines = linesToWrite (onDisk.lines, ids);
-        const auto bytes = velmora::favouritesFileBytes (lines);
+        const auto lines = linesToWrite (onDisk.text.lines, ids);
+        const auto bytes = velmora::favouritesFileBytes (lines, onDisk.text.lineEnd);
         if (bytes.size() > maxFavouritesFileBytes || ! velmora::replaceFileSafely (onDisk.file, bytes.data(), bytes.size()))
             return std::nullopt;
 
@@ -124,8 +145,10 @@ juce::File VelmoraAudioProcessor::getPresetFavouritesFile() const
 
 void VelmoraAudioProcessor::loadPresetFavouritesFromDisk()
 {
-    const auto onDisk = readFavourites (getPresetFavouritesFile());
-    presetFavourites = velmora::FavouriteIds (onDisk.has_value() ? velmora::favouriteIdsIn (onDisk->lines) : juce::StringArray());
+    // No lock: a replace is a rename, so a reader sees the old file or the
+    // new one, whole.
+    const auto onDisk = readFavourites (velmora::resolveLinks (getPresetFavouritesFile()));
+    presetFavourites = velmora::FavouriteIds (onDisk.has_value() ? velmora::favouriteIdsIn (onDisk->text.lines) : juce::StringArray());
     presetFavouritesOnDisk = presetFavourites;
 }
 
@@ -133,12 +156,12 @@ void VelmoraAudioProcessor::savePresetFavouritesToDisk() const
 {
     // A file that is there but could not be read may hold the user's stars:
     // it is never written over, and the list stays in memory only.
-    const auto onDisk = readFavourites (getPresetFavouritesFile());
-    if (! onDisk.has_value())
-        return;
-
-    if (const auto written = writeFavourites (*onDisk, presetFavourites))
-        presetFavouritesOnDisk = velmora::FavouriteIds (*written);
+    changeFavouritesOnDisk (getPresetFavouritesFile(), [this] (const std::optional<FavouritesOnDisk>& onDisk)
+    {
+        if (onDisk.has_value())
+            if (const auto written = writeFavourites (*onDisk, presetFavourites))
+                presetFavouritesOnDisk = velmora::FavouriteIds (*written);
+    });
 }
 
 void VelmoraAudioProcessor::takeInFavouritesChangedElsewhere (const juce::StringArray& idsOnDisk)
@@ -167,20 +190,23 @@ bool VelmoraAudioProcessor::toggleCurrentPresetFavourite()
     // The star follows what this instance showed, whatever the others did since.
     const bool adding = ! presetFavourites.contains (id);
 
-    // Read once: what is merged is what is written back.
-    const auto onDisk = readFavourites (getPresetFavouritesFile());
-    if (onDisk.has_value())
-        takeInFavouritesChangedElsewhere (velmora::favouriteIdsIn (onDisk->lines));
+    // Read once, under the lock: what is merged is what is written back, and
+    // no other instance writes in between.
+    changeFavouritesOnDisk (getPresetFavouritesFile(), [&] (const std::optional<FavouritesOnDisk>& onDisk)
+    {
+        if (onDisk.has_value())
+            takeInFavouritesChangedElsewhere (velmora::favouriteIdsIn (onDisk->text.lines));
 
-    if (adding)
-        presetFavourites.add (id);
-    else
-        presetFavourites.remove (id);
+        if (adding)
+            presetFavourites.add (id);
+        else
+            presetFavourites.remove (id);
 
-    // A file that is there but could not be read is never written over.
-    if (onDisk.has_value())
-        if (const auto written = writeFavourites (*onDisk, presetFavourites))
-            presetFavouritesOnDisk = velmora::FavouriteIds (*written);
+        // A file that is there but could not be read is never written over.
+        if (onDisk.has_value())
+            if (const auto written = writeFavourites (*onDisk, presetFavourites))
+                presetFavouritesOnDisk = velmora::FavouriteIds (*written);
+    });
 
     return adding;
 }

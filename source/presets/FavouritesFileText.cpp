@@ -22,33 +22,31 @@ namespace velmora
             return FavouritesLine { std::move (id), {} };
         }
 
-        bool startsWith (const char* data, size_t size, const char* prefix, size_t prefixSize)
-        {
-            return size >= prefixSize && std::equal (prefix, prefix + prefixSize, data);
-        }
     }
 
-    std::optional<std::vector<FavouritesLine>> favouritesFileLines (const char* data, size_t size)
+    std::optional<FavouritesText> favouritesFileText (const char* data, size_t size)
     {
+        const auto mark = byteOrderMarkAt (data, size);
         std::string fromUtf16;
-        if (startsWith (data, size, "\xff\xfe", 2) || startsWith (data, size, "\xfe\xff", 2))
+        if (mark == ByteOrderMark::utf16LittleEndian || mark == ByteOrderMark::utf16BigEndian)
         {
-            auto utf8 = utf16ToUtf8 (data + 2, size - 2, data[0] == '\xfe');
+            auto utf8 = utf16ToUtf8 (data + 2, size - 2, mark == ByteOrderMark::utf16BigEndian);
             if (! utf8.has_value())
                 return std::nullopt;
             fromUtf16 = std::move (*utf8);
             data = fromUtf16.data();
             size = fromUtf16.size();
         }
-        else if (startsWith (data, size, "\xef\xbb\xbf", 3))
+        else
         {
-            data += 3;
-            size -= 3;
+            data += byteOrderMarkSize (mark);
+            size -= byteOrderMarkSize (mark);
         }
 
         // CR and LF bytes are never part of a longer UTF-8 sequence, so bytes
         // split the same way the characters do.
-        std::vector<FavouritesLine> lines;
+        FavouritesText text;
+        bool endsInLf = false, endsInCr = false;
         size_t start = 0;
         for (size_t i = 0; i <= size; ++i)
         {
@@ -56,13 +54,18 @@ namespace velmora
                 continue;
 
             if (auto line = lineFromBytes (data + start, i - start))
-                lines.push_back (std::move (*line));
+                text.lines.push_back (std::move (*line));
 
             if (i + 1 < size && data[i] == '\r' && data[i + 1] == '\n')
                 ++i;
+            else if (i < size)
+                (data[i] == '\n' ? endsInLf : endsInCr) = true;
             start = i + 1;
         }
-        return lines;
+
+        if (endsInLf || endsInCr)
+            text.lineEnd = endsInLf ? "\n" : "\r";
+        return text;
     }
 
     std::optional<FavouritesLine> favouritesLineFor (const juce::String& id)
@@ -78,18 +81,22 @@ namespace velmora
         return FavouritesLine { id, {} };
     }
 
-    std::string favouritesFileBytes (const std::vector<FavouritesLine>& lines)
+    std::string favouritesFileBytes (const std::vector<FavouritesLine>& lines, const std::string& lineEnd)
     {
         std::string bytes;
         for (size_t i = 0; i < lines.size(); ++i)
         {
             if (i > 0)
-                bytes += "\r\n";
+                bytes += lineEnd;
             if (lines[i].id.has_value())
                 bytes.append (lines[i].id->toRawUTF8(), lines[i].id->getNumBytesAsUTF8());
             else
                 bytes += lines[i].bytes;
         }
+
+        // Else the reader would take the line's first bytes for a mark.
+        if (byteOrderMarkAt (bytes.data(), bytes.size()) != ByteOrderMark::none)
+            bytes.insert (0, "\xef\xbb\xbf");
         return bytes;
     }
 

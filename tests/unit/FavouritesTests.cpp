@@ -10,6 +10,7 @@
 
 #include "PluginProcessor.h"
 #include "FileFaults.h"
+#include "FileLock.h"
 #include "TestHome.h"
 
 #if ! JUCE_WINDOWS
@@ -243,9 +244,10 @@ TEST (Favourites, FailedWriteKeepsTheOldFileAndTheStarInMemory)
     EXPECT_TRUE (processor.isCurrentPresetFavourite());
     EXPECT_EQ (textOf (file), before);
 
-    // No temporary file is left beside it.
+    // No temporary file is left beside it, only the hidden lock file.
     EXPECT_EQ (file.getParentDirectory().getNumberOfChildFiles (juce::File::findFiles | juce::File::ignoreHiddenFiles, "*"), 1);
-    EXPECT_EQ (file.getParentDirectory().getNumberOfChildFiles (juce::File::findFiles, "*"), 1);
+    EXPECT_EQ (file.getParentDirectory().getNumberOfChildFiles (juce::File::findFiles, "*"), 2);
+    EXPECT_TRUE (velmora::FileLock::lockFileFor (file).existsAsFile());
 
     // The next write that succeeds carries the change made in memory.
     EXPECT_TRUE (toggle (processor, "Open Air", true));
@@ -343,7 +345,14 @@ TEST (Favourites, AFileThatIsThereButCannotBeReadIsNeverWrittenOver)
         c.make (file);
         const auto folder = file.getParentDirectory();
         const auto before = describe (file);
-        const auto entriesBefore = folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*");
+        // A click takes the lock beside a regular file it cannot read.
+        const auto entries = [&]
+        {
+            return folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*")
+                   - (int) folder.getChildFile (".elsewhere.txt.lock").exists()
+                   - (int) velmora::FileLock::lockFileFor (file).exists();
+        };
+        const auto entriesBefore = entries();
 
         VelmoraAudioProcessor processor;
         EXPECT_TRUE (Access::list (processor).isEmpty());
@@ -355,7 +364,7 @@ TEST (Favourites, AFileThatIsThereButCannotBeReadIsNeverWrittenOver)
         EXPECT_FALSE (toggle (processor, "Open Air", true));
         processor.savePresetFavouritesToDisk();
         EXPECT_EQ (describe (file), before);
-        EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), entriesBefore);
+        EXPECT_EQ (entries(), entriesBefore);
 
         // Once the file can be read again, the next click writes the stars of
         // this session beside the ones it holds.
@@ -449,13 +458,13 @@ namespace
         return bytes;
     }
 
-    // Lines of ids filling exactly `size` bytes with CR LF between them.
-    std::string favouritesOfSize (size_t size)
+    // Lines of ids filling exactly `size` bytes with `lineEnd` between them.
+    std::string favouritesOfSize (size_t size, const std::string& lineEnd = "\r\n")
     {
         std::string text = "F:Slow Aurora";
-        for (int i = 0; text.size() + 12 <= size; ++i)
-            text += juce::String::formatted ("\r\nU:%08d", i).toStdString();
-        return text + "\r\nU:" + std::string (size - text.size() - 4, 'x');
+        for (int i = 0; text.size() + lineEnd.size() + 10 <= size; ++i)
+            text += lineEnd + juce::String::formatted ("U:%08d", i).toStdString();
+        return text + lineEnd + "U:" + std::string (size - text.size() - lineEnd.size() - 2, 'x');
     }
 
     juce::StringArray idsIn (const std::string& utf8Lines)
@@ -526,8 +535,9 @@ TEST (Favourites, AStarClickKeepsEveryLineAndWritesOnlyTheFileRead)
     using namespace std::string_literals;
     const auto withNul = "F:Alpha\r\nF:Beta\0\r\nF:Gamma"s;
     const std::u16string beyondTheBmp = u"F:Slow Aurora\r\nU:Clef \U0001D11E\nU:\u65E5\u672C";
-    const std::string beyondTheBmpInUtf8 = "F:Slow Aurora\r\nU:Clef \xf0\x9d\x84\x9e\r\nU:\xe6\x97\xa5\xe6\x9c\xac";
+    const std::string beyondTheBmpInUtf8 = "F:Slow Aurora\nU:Clef \xf0\x9d\x84\x9e\nU:\xe6\x97\xa5\xe6\x9c\xac";
     const auto nearTheCap = favouritesOfSize (1024 * 1024 - 8);
+    const auto lfAtTheCap = "F:Moon Wash\n" + favouritesOfSize (1024 * 1024 - 24, "\n");
 
     struct Case
     {
@@ -536,7 +546,9 @@ TEST (Favourites, AStarClickKeepsEveryLineAndWritesOnlyTheFileRead)
         juce::StringArray shown;
         // Where the file the system reads lies, made by the case.
         std::function<juce::File (const juce::File& favourites, const juce::File& home)> place;
-        // What a click starring "Moon Wash" leaves in it; nothing means unchanged.
+        // What a click on the star of "Moon Wash" (starring it, or taking its
+        // star away when the file holds it) leaves in it; nothing means
+        // unchanged.
         std::optional<std::string> after;
         int mode = 0;
     };
@@ -546,15 +558,24 @@ TEST (Favourites, AStarClickKeepsEveryLineAndWritesOnlyTheFileRead)
     std::vector<Case> cases {
         { "UTF-8 with one Latin-1 line", latin1, { juce::String::fromUTF8 ("F:Str\xc3\xb6m Pad"), juce::String::fromUTF8 ("U:\xe6\x97\xa5\xe6\x9c\xac") },
           inPlace, latin1 + "\r\nF:Moon Wash" },
+        // The file's own line end, the shortest it uses, is kept.
         { "UTF-8 with a byte-order mark", "\xef\xbb\xbf" "F:Slow Aurora\nU:My Pad", { "F:Slow Aurora", "U:My Pad" },
-          inPlace, "F:Slow Aurora\r\nU:My Pad\r\nF:Moon Wash" },
+          inPlace, "F:Slow Aurora\nU:My Pad\nF:Moon Wash" },
         { "UTF-16, little-endian", utf16 (beyondTheBmp, false), idsIn (beyondTheBmpInUtf8),
-          inPlace, beyondTheBmpInUtf8 + "\r\nF:Moon Wash" },
+          inPlace, beyondTheBmpInUtf8 + "\nF:Moon Wash" },
         { "UTF-16, big-endian", utf16 (beyondTheBmp, true), idsIn (beyondTheBmpInUtf8),
-          inPlace, beyondTheBmpInUtf8 + "\r\nF:Moon Wash" },
+          inPlace, beyondTheBmpInUtf8 + "\nF:Moon Wash" },
         { "UTF-16 with a lone surrogate", utf16 (u"F:Slow Aurora\r\nU:Half \xD834 a pair", false), {}, inPlace, std::nullopt },
         { "a NUL byte", withNul, { "F:Alpha", "F:Gamma" }, inPlace, withNul + "\r\nF:Moon Wash" },
         { "one click from the size cap", nearTheCap, idsIn (nearTheCap), inPlace, std::nullopt },
+        // Written with CR LF it would pass the cap.
+        { "LF line ends, an unstar at the size cap", lfAtTheCap, idsIn (lfAtTheCap), inPlace, lfAtTheCap.substr (12) },
+        // Unstarring brings to the front a line a reader takes for UTF-16.
+        { "an unstar bringing a line that is no text to the front", "F:Moon Wash\r\n\xff\xfe" "Caf\xe9\r\nF:Slow Aurora",
+          { "F:Moon Wash", "F:Slow Aurora" }, inPlace, "\xef\xbb\xbf\xff\xfe" "Caf\xe9\r\nF:Slow Aurora" },
+        { "an id starting with U+FEFF after the mark", "\xef\xbb\xbf\xef\xbb\xbf" "F:Slow Aurora",
+          { juce::String::fromUTF8 ("\xef\xbb\xbf" "F:Slow Aurora") }, inPlace,
+          "\xef\xbb\xbf\xef\xbb\xbf" "F:Slow Aurora\r\nF:Moon Wash" },
     };
 
    #if ! JUCE_WINDOWS
@@ -590,6 +611,15 @@ TEST (Favourites, AStarClickKeepsEveryLineAndWritesOnlyTheFileRead)
           },
           "F:Slow Aurora\r\nF:Moon Wash" },
         { "private file", "F:Slow Aurora", { "F:Slow Aurora" }, inPlace, "F:Slow Aurora\r\nF:Moon Wash", 0600 },
+        // Removed at the next replace in its folder, an hour later.
+        { "the temporary file of a replace killed while it wrote", "F:Slow Aurora", { "F:Slow Aurora" },
+          [] (const juce::File& favourites, const juce::File&)
+          {
+              writeBytes (favourites, "F:Slow Aurora");
+              EXPECT_TRUE (velmora::test::leftoverOfAKilledReplace (favourites, juce::RelativeTime::hours (2)).has_value());
+              return favourites;
+          },
+          "F:Slow Aurora\r\nF:Moon Wash" },
     });
    #endif
 
@@ -622,17 +652,28 @@ TEST (Favourites, AStarClickKeepsEveryLineAndWritesOnlyTheFileRead)
             roots.add (userData);
         const auto treeBefore = describeTree (roots);
 
+        // The click takes the lock beside the file and removes what killed
+        // replaces left there.
+        juce::StringArray expectedChanges { velmora::FileLock::lockFileFor (read).getFullPathName() };
+        if (c.after.has_value())
+            expectedChanges.add (read.getFullPathName());
+        for (const auto& leftover : read.getParentDirectory().findChildFiles (juce::File::findFiles, false, "*.velmora-tmp"))
+            expectedChanges.add (leftover.getFullPathName());
+        expectedChanges.sort (false);
+
+        const bool starred = c.shown.contains ("F:Moon Wash");
         {
             VelmoraAudioProcessor processor;
             EXPECT_EQ (shown (Access::list (processor)), shown (c.shown));
-            EXPECT_TRUE (toggle (processor, "Moon Wash", true));
-            EXPECT_TRUE (processor.isCurrentPresetFavourite());
+            EXPECT_EQ (toggle (processor, "Moon Wash", true), ! starred);
+            EXPECT_EQ (processor.isCurrentPresetFavourite(), ! starred);
         }
 
         const auto written = textOf (read);
         EXPECT_TRUE (written == c.after.value_or (c.before)) << "the file holds " << written.size() << " bytes";
-        const auto changes = changedEntries (treeBefore, describeTree (roots));
-        EXPECT_EQ (shown (changes), c.after.has_value() ? read.getFullPathName().toStdString() : std::string());
+        auto changes = changedEntries (treeBefore, describeTree (roots));
+        changes.sort (false);
+        EXPECT_EQ (shown (changes), shown (expectedChanges));
        #if ! JUCE_WINDOWS
         ASSERT_EQ (stat (read.getFullPathName().toRawUTF8(), &info), 0);
         EXPECT_EQ (info.st_mode, modeBefore);
@@ -640,7 +681,9 @@ TEST (Favourites, AStarClickKeepsEveryLineAndWritesOnlyTheFileRead)
 
         VelmoraAudioProcessor later;
         auto shownLater = c.shown;
-        if (c.after.has_value())
+        if (c.after.has_value() && starred)
+            shownLater.removeString ("F:Moon Wash");
+        else if (c.after.has_value())
             shownLater.add ("F:Moon Wash");
         EXPECT_EQ (shown (Access::list (later)), shown (shownLater));
 

@@ -1,5 +1,8 @@
 #include "FileFaults.h"
 
+#include "ChildProcesses.h"
+#include "SafeFileWrite.h"
+
 #include <gtest/gtest.h>
 
 #if JUCE_WINDOWS
@@ -7,6 +10,7 @@
 #else
  #include <csignal>
  #include <cstdio>
+ #include <sys/prctl.h>
  #include <sys/resource.h>
 #endif
 
@@ -80,4 +84,42 @@ namespace velmora::test
    #endif
 
     ScopedReplaceFailure::~ScopedReplaceFailure() = default;
+
+   #if ! JUCE_WINDOWS
+    namespace
+    {
+        //   killed-replace <target>
+        const ChildRoleRegistration killedReplace ("killed-replace", [] (const juce::StringArray& args)
+        {
+            // Killed, without a core dump, by the write that passes the limit.
+            prctl (PR_SET_DUMPABLE, 0);
+            std::signal (SIGXFSZ, SIG_DFL);
+            const rlimit limit { 100, 100 };
+            setrlimit (RLIMIT_FSIZE, &limit);
+
+            const std::string data (4096, 'x');
+            velmora::replaceFileSafely (juce::File (args[0]), data.data(), data.size());
+            return 0;
+        });
+    }
+
+    std::optional<juce::File> leftoverOfAKilledReplace (const juce::File& target, juce::RelativeTime age)
+    {
+        const auto folder = target.getParentDirectory();
+        const auto before = folder.findChildFiles (juce::File::findFiles, false, "*");
+
+        Child child ("killed-replace", { target.getFullPathName() });
+        const auto code = child.finish();
+
+        for (const auto& file : folder.findChildFiles (juce::File::findFiles, false, "*"))
+            if (! before.contains (file))
+            {
+                file.setLastModificationTime (juce::Time::getCurrentTime() - age);
+                return file;
+            }
+
+        ADD_FAILURE() << "the killed replace left nothing (exit code " << code << "): " << child.output();
+        return std::nullopt;
+    }
+   #endif
 }

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 
 #include <juce_core/juce_core.h>
 
@@ -25,4 +26,12 @@ namespace velmora::test
         struct Restore;
         std::unique_ptr<Restore> restore;
     };
+
+   #if ! JUCE_WINDOWS
+    // Starts a child process that replaces `target` and is killed by the
+    // system while it writes (its file-size limit runs out), as a host killed
+    // or a power cut mid-save would leave it. Gives the temporary file it
+    // left beside the target, dated `age` back; nothing if it left none.
+    std::optional<juce::File> leftoverOfAKilledReplace (const juce::File& target, juce::RelativeTime age);
+   #endif
 }

@@ -4,6 +4,10 @@
 #include "SafeFileWrite.h"
 #include "TestHome.h"
 
+#if ! JUCE_WINDOWS
+ #include <unistd.h>
+#endif
+
 namespace
 {
     // Hidden entries included: the temporary file would be hidden.
@@ -54,3 +58,87 @@ TEST (SafeFileWrite, FailuresKeepTheOldFileAndLeaveNothingBehind)
     EXPECT_EQ (target.loadFileAsString(), "the user's old content");
     EXPECT_EQ (namesIn (folder), juce::StringArray ("keep.txt", "plain-file"));
 }
+
+// A replace killed while it wrote leaves its temporary file; the next replace
+// in that folder removes such files once they are an hour old, and nothing
+// else.
+TEST (SafeFileWrite, RemovesTheTemporaryFilesOfKilledReplacesAnHourOld)
+{
+    const juce::File folder (velmora::test::useFreshHome());
+    const auto target = folder.getChildFile ("data.txt");
+    ASSERT_TRUE (target.replaceWithText ("old"));
+
+    const auto make = [&] (const char* name, juce::RelativeTime age)
+    {
+        const auto file = folder.getChildFile (name);
+        EXPECT_TRUE (file.replaceWithText ("partial"));
+        EXPECT_TRUE (file.setLastModificationTime (juce::Time::getCurrentTime() - age));
+    };
+
+    // Named as the writer names them, an hour and more old, of this target
+    // or another one.
+    make (".data.txt.0123456789abcdef.velmora-tmp", juce::RelativeTime::hours (2));
+    make (".Pad.vmpreset.fedcba9876543210.velmora-tmp", juce::RelativeTime::days (30));
+    // Too young: a replace in another process may still be writing it.
+    make (".data.txt.00000000000000ff.velmora-tmp", juce::RelativeTime::minutes (50));
+    // Not named as the writer names them.
+    make ("data.txt.0123456789abcdef.velmora-tmp", juce::RelativeTime::days (2));
+    make (".data.txt.0123456789ABCDEF.velmora-tmp", juce::RelativeTime::days (2));
+    make (".data.txt.0123456789abcde.velmora-tmp", juce::RelativeTime::days (2));
+    make (".0123456789abcdef.velmora-tmp", juce::RelativeTime::days (2));
+    make (".data.txt.0123456789abcdef.velmora-tmp.txt", juce::RelativeTime::days (2));
+    make ("notes.txt", juce::RelativeTime::days (2));
+    ASSERT_TRUE (folder.getChildFile (".folder.txt.0123456789abcdef.velmora-tmp").createDirectory());
+
+    const juce::StringArray kept { ".data.txt.00000000000000ff.velmora-tmp", "data.txt.0123456789abcdef.velmora-tmp",
+                                   ".data.txt.0123456789ABCDEF.velmora-tmp", ".data.txt.0123456789abcde.velmora-tmp",
+                                   ".0123456789abcdef.velmora-tmp", ".data.txt.0123456789abcdef.velmora-tmp.txt",
+                                   "notes.txt", ".folder.txt.0123456789abcdef.velmora-tmp", "data.txt" };
+
+   #if ! JUCE_WINDOWS
+    // As a real kill leaves it.
+    const auto killed = velmora::test::leftoverOfAKilledReplace (target, juce::RelativeTime::hours (1) + juce::RelativeTime::minutes (1));
+    ASSERT_TRUE (killed.has_value());
+    EXPECT_TRUE (killed->getFileName().endsWith (".velmora-tmp")) << killed->getFileName();
+    EXPECT_EQ (target.loadFileAsString(), "old");
+   #endif
+
+    EXPECT_TRUE (velmora::replaceFileSafely (target, juce::String ("new")));
+    EXPECT_EQ (target.loadFileAsString(), "new");
+
+    auto expected = kept;
+    expected.sort (false);
+    EXPECT_EQ (namesIn (folder).joinIntoString ("\n"), expected.joinIntoString ("\n"));
+}
+
+#if ! JUCE_WINDOWS
+// The file the system opens at the path is replaced: links (to the file or to
+// its folders) stay and lead to the new content; a link to nothing is not
+// written through.
+TEST (SafeFileWrite, WritesThroughLinks)
+{
+    const juce::File home (velmora::test::useFreshHome());
+    const auto elsewhere = home.getChildFile ("elsewhere");
+    ASSERT_TRUE (elsewhere.createDirectory());
+    ASSERT_TRUE (elsewhere.getChildFile ("real.txt").replaceWithText ("old"));
+    const auto here = home.getChildFile ("here");
+    ASSERT_TRUE (here.createDirectory());
+    ASSERT_EQ (symlink ("../elsewhere/real.txt", here.getChildFile ("link.txt").getFullPathName().toRawUTF8()), 0);
+    ASSERT_EQ (symlink ("../elsewhere", here.getChildFile ("folder").getFullPathName().toRawUTF8()), 0);
+    ASSERT_EQ (symlink ("../nowhere/at-all.txt", here.getChildFile ("dangling.txt").getFullPathName().toRawUTF8()), 0);
+
+    EXPECT_TRUE (velmora::replaceFileSafely (here.getChildFile ("link.txt"), juce::String ("through the link")));
+    EXPECT_TRUE (here.getChildFile ("link.txt").isSymbolicLink());
+    EXPECT_EQ (elsewhere.getChildFile ("real.txt").loadFileAsString(), "through the link");
+
+    EXPECT_TRUE (velmora::replaceFileSafely (here.getChildFile ("folder/real.txt"), juce::String ("through the folder")));
+    EXPECT_EQ (elsewhere.getChildFile ("real.txt").loadFileAsString(), "through the folder");
+
+    EXPECT_FALSE (velmora::replaceFileSafely (here.getChildFile ("dangling.txt"), juce::String ("lost")));
+    EXPECT_TRUE (here.getChildFile ("dangling.txt").isSymbolicLink());
+    EXPECT_FALSE (home.getChildFile ("nowhere").exists());
+
+    EXPECT_EQ (namesIn (here), juce::StringArray ("dangling.txt", "folder", "link.txt"));
+    EXPECT_EQ (namesIn (elsewhere), juce::StringArray ("real.txt"));
+}
+#endif

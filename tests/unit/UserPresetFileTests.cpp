@@ -389,3 +389,42 @@ TEST_F (UserPresetFiles, SavingOverAFileKeepsItsPermissions)
     }
    #endif
 }
+
+#if ! JUCE_WINDOWS
+// SAVE writes the file the system opens at the chosen path, as the favourites
+// are written: a link stays a link, and a link to nothing is not written.
+TEST_F (UserPresetFiles, SavingThroughALinkWritesTheFileItLeadsTo)
+{
+    const auto elsewhere = home.getChildFile ("Synced");
+    writePreset (elsewhere.getChildFile ("Shared.vmpreset"), named ("Shared", "Warm Pads"));
+    ASSERT_TRUE (folder.createDirectory());
+    ASSERT_EQ (symlink ("../../../../Synced/Shared.vmpreset", folder.getChildFile ("Shared.vmpreset").getFullPathName().toRawUTF8()), 0);
+    ASSERT_EQ (symlink ("../../../../Synced/Gone.vmpreset", folder.getChildFile ("Gone.vmpreset").getFullPathName().toRawUTF8()), 0);
+
+    // What an earlier save, killed while it wrote, left in the folder.
+    const auto leftover = velmora::test::leftoverOfAKilledReplace (elsewhere.getChildFile ("Shared.vmpreset"), juce::RelativeTime::days (1));
+    ASSERT_TRUE (leftover.has_value());
+
+    VelmoraAudioProcessor processor;
+    processor.reloadUserPresetsFromDisk();
+    EXPECT_EQ (listedNames (processor), "Shared | Warm Pads");
+
+    ASSERT_TRUE (processor.saveCurrentPresetToFile (folder.getChildFile ("Shared.vmpreset"), "Shared", "Deep Pads"));
+    EXPECT_TRUE (folder.getChildFile ("Shared.vmpreset").isSymbolicLink());
+    const auto element = juce::parseXML (elsewhere.getChildFile ("Shared.vmpreset"));
+    ASSERT_NE (element, nullptr);
+    EXPECT_EQ (velmora::xmlToPresetData (*element).category, "Deep Pads");
+    EXPECT_FALSE (leftover->exists());
+
+    const Snapshot before (processor);
+    EXPECT_FALSE (processor.saveCurrentPresetToFile (folder.getChildFile ("Gone.vmpreset"), "Gone", "Deep Pads"));
+    EXPECT_TRUE (Snapshot (processor) == before);
+    EXPECT_TRUE (folder.getChildFile ("Gone.vmpreset").isSymbolicLink());
+    EXPECT_FALSE (elsewhere.getChildFile ("Gone.vmpreset").exists());
+    EXPECT_EQ (elsewhere.findChildFiles (juce::File::findFilesAndDirectories, false, "*").size(), 1);
+
+    VelmoraAudioProcessor later;
+    later.reloadUserPresetsFromDisk();
+    EXPECT_EQ (listedNames (later), "Shared | Deep Pads");
+}
+#endif
