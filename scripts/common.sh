@@ -27,5 +27,6 @@ BUILD_PACKAGES=(
 )
 
 # Liberation Sans, an interface face without the favourite stars, for the
-# editor tests that draw with it.
-TEST_PACKAGES=(libgtest-dev googletest xvfb xauth fonts-liberation)
+# editor tests that draw with it; XTest, for the host test's clicks in the
+# module's window.
+TEST_PACKAGES=(libgtest-dev googletest xvfb xauth fonts-liberation libxtst-dev)
