@@ -21,16 +21,16 @@ namespace velmora
 
             return FavouritesLine { std::move (id), {} };
         }
-
     }
 
     std::optional<FavouritesText> favouritesFileText (const char* data, size_t size)
     {
         const auto mark = byteOrderMarkAt (data, size);
+        const auto markSize = byteOrderMarkSize (mark);
         std::string fromUtf16;
         if (mark == ByteOrderMark::utf16LittleEndian || mark == ByteOrderMark::utf16BigEndian)
         {
-            auto utf8 = utf16ToUtf8 (data + 2, size - 2, mark == ByteOrderMark::utf16BigEndian);
+            auto utf8 = utf16ToUtf8 (data + markSize, size - markSize, mark == ByteOrderMark::utf16BigEndian);
             if (! utf8.has_value())
                 return std::nullopt;
             fromUtf16 = std::move (*utf8);
@@ -39,8 +39,8 @@ namespace velmora
         }
         else
         {
-            data += byteOrderMarkSize (mark);
-            size -= byteOrderMarkSize (mark);
+            data += markSize;
+            size -= markSize;
         }
 
         // CR and LF bytes are never part of a longer UTF-8 sequence, so bytes
