@@ -27,6 +27,5 @@ BUILD_PACKAGES=(
 )
 
 # Liberation Sans, an interface face without the favourite stars, for the
-# editor tests that draw with it; XTest, for the host test's clicks in the
-# module's window.
-TEST_PACKAGES=(libgtest-dev googletest xvfb xauth fonts-liberation libxtst-dev)
+# editor tests that draw with it.
+TEST_PACKAGES=(libgtest-dev googletest xvfb xauth fonts-liberation)
