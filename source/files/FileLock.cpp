@@ -1,5 +1,7 @@
 #include "FileLock.h"
 
+#include "ChildFile.h"
+
 #if JUCE_WINDOWS
  #include <windows.h>
 #else
@@ -35,10 +37,7 @@ namespace velmora
 
     juce::File FileLock::lockFileFor (const juce::File& file)
     {
-        // Spelt out rather than through getSiblingFile, which takes a name
-        // starting with "~" for a home folder.
-        return juce::File (file.getParentDirectory().getFullPathName() + juce::File::getSeparatorString()
-                           + "." + file.getFileName() + ".lock");
+        return childFileNamed (file.getParentDirectory(), "." + file.getFileName() + ".lock");
     }
 
    #if JUCE_WINDOWS

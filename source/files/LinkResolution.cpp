@@ -1,5 +1,7 @@
 #include "LinkResolution.h"
 
+#include "ChildFile.h"
+
 #if JUCE_WINDOWS
  #include <windows.h>
 #else
@@ -13,13 +15,6 @@ namespace velmora
 {
     namespace
     {
-        // A path spelt as the framework keeps it, never through getChildFile,
-        // which takes a name starting with "~" for a home folder.
-        juce::File childOf (const juce::File& folder, const juce::String& name)
-        {
-            return juce::File (folder.getFullPathName() + juce::File::getSeparatorString() + name);
-        }
-
        #if JUCE_WINDOWS
         bool isMissing (const juce::File& file)
         {
@@ -88,6 +83,6 @@ namespace velmora
         const auto folder = finalPath (file.getParentDirectory());
         if (! folder.has_value())
             return std::nullopt;
-        return childOf (*folder, file.getFileName());
+        return childFileNamed (*folder, file.getFileName());
     }
 }

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "ChildFile.h"
 #include "LinkResolution.h"
 
 #if ! JUCE_WINDOWS
@@ -25,8 +26,7 @@ namespace velmora
         juce::File temporaryFileFor (const juce::File& target)
         {
             const auto tag = juce::String::toHexString (juce::Random().nextInt64()).paddedLeft ('0', temporaryTagDigits);
-            return juce::File (target.getParentDirectory().getFullPathName() + juce::File::getSeparatorString()
-                               + "." + target.getFileName() + "." + tag + temporarySuffix);
+            return childFileNamed (target.getParentDirectory(), "." + target.getFileName() + "." + tag + temporarySuffix);
         }
 
         bool isTemporaryFileName (const juce::String& name)

@@ -1,5 +1,7 @@
 #include "PresetFileNames.h"
 
+#include "ChildFile.h"
+
 namespace velmora
 {
     namespace
@@ -29,8 +31,6 @@ namespace velmora
 
     juce::File makeProposedPresetFile (const juce::File& folder, const juce::String& presetName)
     {
-        // Not getChildFile: it reads a leading "~" as another user's home folder.
-        return juce::File (folder.getFullPathName() + juce::File::getSeparatorString()
-                           + makeProposedPresetFileName (presetName) + presetFileExtension);
+        return childFileNamed (folder, makeProposedPresetFileName (presetName) + presetFileExtension);
     }
 }
