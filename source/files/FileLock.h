@@ -11,10 +11,11 @@ namespace velmora
     // The system drops the lock when its holder ends, however it ends, so a
     // lock file left behind never blocks anyone.
     //
-    // Waits at most `timeout` for a lock someone else holds; isHeld() tells
-    // whether it was had. Never held for what is there and is no regular file
-    // (a folder, a device), which is not written over: no lock file is made
-    // beside it.
+    // Waits at most `timeout` for a lock someone else holds. A lock that
+    // cannot be had at all is not waited for: a lock file that cannot be made
+    // or opened (no right to it; a folder, a pipe or a link at its name, which
+    // is never followed), a file system without locks, or a file that is no
+    // regular file (a folder, a device), beside which no lock file is made.
     class FileLock
     {
     public:
@@ -24,17 +25,28 @@ namespace velmora
         FileLock (const FileLock&) = delete;
         FileLock& operator= (const FileLock&) = delete;
 
-        bool isHeld() const noexcept { return held; }
+        bool isHeld() const noexcept              { return state == State::held; }
 
-        // ".<name>.lock" in the file's folder.
+        // Another holder kept it for the whole wait.
+        bool isHeldElsewhere() const noexcept     { return state == State::heldElsewhere; }
+
+        // ".<name>.lock" in the file's folder. Where that would be longer
+        // than the folder allows, the name is cut and a hash of the whole
+        // name added: ".<start of name>.<16 hex digits>.lock".
         static juce::File lockFileFor (const juce::File& file);
 
     private:
+        enum class State { held, heldElsewhere, unavailable };
+        enum class Attempt { taken, heldElsewhere, refused };
+
+        template <typename TryLock>
+        static State lockBefore (juce::RelativeTime timeout, TryLock&& tryLock);
+
        #if JUCE_WINDOWS
         void* handle = nullptr;
        #else
         int descriptor = -1;
        #endif
-        bool held = false;
+        State state = State::unavailable;
     };
 }

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "ChildFile.h"
+#include "FileNameLength.h"
 #include "LinkResolution.h"
 
 #if ! JUCE_WINDOWS
@@ -22,11 +23,16 @@ namespace velmora
         // ".<target's name>.<16 hex digits>.velmora-tmp", beside the target:
         // never taken for a file of the target's kind (a preset file listed
         // by its extension, say), and known again when a replace killed while
-        // it wrote has left it behind.
+        // it wrote has left it behind. The target's name is cut to what the
+        // folder's limit leaves room for, so every name the folder takes can
+        // be replaced.
         juce::File temporaryFileFor (const juce::File& target)
         {
+            const auto folder = target.getParentDirectory();
             const auto tag = juce::String::toHexString (juce::Random().nextInt64()).paddedLeft ('0', temporaryTagDigits);
-            return childFileNamed (target.getParentDirectory(), "." + target.getFileName() + "." + tag + temporarySuffix);
+            const auto ending = "." + tag + temporarySuffix;
+            const auto room = maxFileNameLength (folder) - fileNameLength ("." + ending);
+            return childFileNamed (folder, "." + startWithinFileNameLength (target.getFileName(), room) + ending);
         }
 
         bool isTemporaryFileName (const juce::String& name)

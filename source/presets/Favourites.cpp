@@ -55,8 +55,11 @@ namespace
     }
 
     // The file read, merged and written by one instance at a time, in this
-    // process or another. A lock that cannot be had counts as a file that
-    // cannot be read: nothing is taken in and nothing written.
+    // process or another. A lock another instance holds past the wait counts
+    // as a file that cannot be read: nothing is taken in and nothing written.
+    // A lock no one can have there (no right to the lock file, something
+    // else at its name, a file system without locks) leaves the file to be
+    // changed as a lone instance changes it, or no star would ever be saved.
     template <typename Change>
     void changeFavouritesOnDisk (const juce::File& path, Change&& change)
     {
@@ -65,7 +68,7 @@ namespace
             return change (std::optional<FavouritesOnDisk>());
 
         const velmora::FileLock lock (*file, favouritesLockWait);
-        change (lock.isHeld() ? readFavourites (file) : std::nullopt);
+        change (lock.isHeldElsewhere() ? std::nullopt : readFavourites (file));
     }
 
     // The list's ids in its order, each on a line; an id no line can hold

@@ -1,6 +1,7 @@
 #include "PresetFileNames.h"
 
 #include "ChildFile.h"
+#include "FileNameLength.h"
 
 namespace velmora
 {
@@ -31,6 +32,8 @@ namespace velmora
 
     juce::File makeProposedPresetFile (const juce::File& folder, const juce::String& presetName)
     {
-        return childFileNamed (folder, makeProposedPresetFileName (presetName) + presetFileExtension);
+        const auto room = maxFileNameLength (folder) - fileNameLength (presetFileExtension);
+        return childFileNamed (folder, startWithinFileNameLength (makeProposedPresetFileName (presetName), room)
+                                           + presetFileExtension);
     }
 }

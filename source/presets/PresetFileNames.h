@@ -18,6 +18,8 @@ namespace velmora
     // dropped; "Velmora Preset" stands in when nothing is left.
     juce::String makeProposedPresetFileName (const juce::String& presetName);
 
-    // The proposed name plus the extension, always directly inside `folder`.
+    // The proposed name plus the extension, always directly inside `folder`;
+    // the name is cut, at a character, to what the folder's limit on names
+    // leaves beside the extension, so that accepting the proposal saves.
     juce::File makeProposedPresetFile (const juce::File& folder, const juce::String& presetName);
 }

@@ -1,12 +1,20 @@
+#include <cerrno>
+#include <optional>
 #include <set>
 
 #include <gtest/gtest.h>
 
 #include "ChildProcesses.h"
 #include "FileLock.h"
+#include "LockFaults.h"
 #include "LinkResolution.h"
 #include "PluginProcessor.h"
 #include "TestHome.h"
+
+#if ! JUCE_WINDOWS
+ #include <sys/stat.h>
+ #include <unistd.h>
+#endif
 
 // Hosts that run each plug-in in a process of its own, or two hosts open at
 // once, share one favourites file. These tests click stars from real child
@@ -95,6 +103,29 @@ namespace
         juce::File (args[1]).create();
         return velmora::test::waitForFile (juce::File (args[2]), 600000) ? 0 : 4;
     });
+
+   #if ! JUCE_WINDOWS
+    // Stars one preset as a user without root's rights, on a file system
+    // that refuses every lock with the given error (0: one that locks), and
+    // prints whether the click held the star in memory.
+    //   lone-star-clicker <error>
+    const velmora::test::ChildRoleRegistration loneStarClicker ("lone-star-clicker", [] (const juce::StringArray& args)
+    {
+        if (! velmora::test::dropRightsOverFilePermissions())
+            return 2;
+
+        const auto error = args[0].getIntValue();
+        std::optional<velmora::test::ScopedLocksRefused> refused;
+        if (error != 0)
+            refused.emplace (error);
+
+        VelmoraAudioProcessor processor;
+        if (! Access::star (processor, padName (0, 0)))
+            return 3;
+        std::printf ("held %d\n", Access::written (processor, "U:" + padName (0, 0)) ? 0 : 1);
+        return 0;
+    });
+   #endif
 
     class FavouritesAcrossProcesses : public ::testing::Test
     {
@@ -203,3 +234,47 @@ TEST_F (FavouritesAcrossProcesses, ALockFileLeftByAKilledProcessBlocksNothing)
     EXPECT_TRUE (Access::written (processor, "U:" + padName (0, 0)));
     expectEveryStarInTheFile (1, 1);
 }
+
+#if ! JUCE_WINDOWS
+// Only a lock another process holds makes a click wait. A lock no one can
+// have (a lock file the user may not open, as one made by another user whose
+// umask is 077 in a shared preset folder; a file system that cannot lock)
+// leaves the click to write at once, as a lone instance does: waiting could
+// never end in the lock, and every star would stay unsaved.
+TEST_F (FavouritesAcrossProcesses, AStarIsWrittenAtOnceWhereNoOneCanHaveTheLock)
+{
+    struct Case
+    {
+        const char* what;
+        mode_t lockFileMode;
+        uid_t lockFileOwner;
+        int refusal;
+    };
+
+    std::vector<Case> cases {
+        { "a lock file of mode 0000", 0000, getuid(), 0 },
+        { "a file system without locks (ENOLCK)", 0644, getuid(), ENOLCK },
+        { "a file system without locks (EOPNOTSUPP)", 0644, getuid(), EOPNOTSUPP },
+    };
+    // Only root can give a file to another user.
+    if (getuid() == 0)
+        cases.push_back ({ "another user's lock file of mode 0600", 0600, 65534, 0 });
+
+    const auto before = favourites.loadFileAsString();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        ASSERT_TRUE (favourites.replaceWithText (before));
+        const auto lockFile = velmora::FileLock::lockFileFor (favourites);
+        lockFile.deleteFile();
+        ASSERT_TRUE (lockFile.create());
+        ASSERT_EQ (chown (lockFile.getFullPathName().toRawUTF8(), c.lockFileOwner, (gid_t) -1), 0);
+        ASSERT_EQ (chmod (lockFile.getFullPathName().toRawUTF8(), c.lockFileMode), 0);
+
+        Child clicker ("lone-star-clicker", { juce::String (c.refusal) });
+        ASSERT_EQ (clicker.finish(), 0) << clicker.output();
+        EXPECT_TRUE (clicker.output().contains ("held 0")) << clicker.output();
+        expectEveryStarInTheFile (1, 1);
+    }
+}
+#endif

@@ -11,6 +11,7 @@
 #include "PluginProcessor.h"
 #include "FileFaults.h"
 #include "FileLock.h"
+#include "LongNames.h"
 #include "TestHome.h"
 
 #if ! JUCE_WINDOWS
@@ -52,10 +53,15 @@ namespace
         return std::string (static_cast<const char*> (block.getData()), block.getSize());
     }
 
+    // Written in place: the framework's own replace needs room for a longer
+    // name beside the file.
     void writeBytes (const juce::File& file, const std::string& bytes)
     {
         file.getParentDirectory().createDirectory();
-        ASSERT_TRUE (file.replaceWithData (bytes.data(), bytes.size()));
+        juce::FileOutputStream stream (file);
+        ASSERT_TRUE (stream.openedOk());
+        ASSERT_TRUE (stream.setPosition (0) && stream.truncate().wasOk());
+        ASSERT_TRUE (stream.write (bytes.data(), bytes.size()));
     }
 
     bool toggle (VelmoraAudioProcessor& processor, const juce::String& name, bool isFactory)
@@ -501,6 +507,10 @@ namespace
                     text += "-> " + file.getNativeLinkedTarget().toStdString();
                 else if (file.isDirectory())
                     text += "folder";
+               #if ! JUCE_WINDOWS
+                else if (! S_ISREG (info.st_mode))
+                    text += "special";
+               #endif
                 else
                     text += textOf (file);
                 entries[file.getFullPathName().toStdString()] = text;
@@ -541,7 +551,7 @@ TEST (Favourites, AStarClickKeepsEveryLineAndWritesOnlyTheFileRead)
 
     struct Case
     {
-        const char* what;
+        std::string what;
         std::string before;
         juce::StringArray shown;
         // Where the file the system reads lies, made by the case.
@@ -551,6 +561,9 @@ TEST (Favourites, AStarClickKeepsEveryLineAndWritesOnlyTheFileRead)
         // unchanged.
         std::optional<std::string> after;
         int mode = 0;
+        // Whether the click makes the lock file beside the file read (it
+        // does unless something else stands at the lock file's name).
+        bool makesLockFile = true;
     };
 
     const auto inPlace = [] (const juce::File& favourites, const juce::File&) { return favourites; };
@@ -576,6 +589,14 @@ TEST (Favourites, AStarClickKeepsEveryLineAndWritesOnlyTheFileRead)
         { "an id starting with U+FEFF after the mark", "\xef\xbb\xbf\xef\xbb\xbf" "F:Slow Aurora",
           { juce::String::fromUTF8 ("\xef\xbb\xbf" "F:Slow Aurora") }, inPlace,
           "\xef\xbb\xbf\xef\xbb\xbf" "F:Slow Aurora\r\nF:Moon Wash" },
+        // No one can have the lock there: the click writes as a lone instance does.
+        { "a folder at the lock file's name", "F:Slow Aurora", { "F:Slow Aurora" },
+          [] (const juce::File& favourites, const juce::File&)
+          {
+              EXPECT_TRUE (velmora::FileLock::lockFileFor (favourites).createDirectory());
+              return favourites;
+          },
+          "F:Slow Aurora\r\nF:Moon Wash", 0, false },
     };
 
    #if ! JUCE_WINDOWS
@@ -620,7 +641,41 @@ TEST (Favourites, AStarClickKeepsEveryLineAndWritesOnlyTheFileRead)
               return favourites;
           },
           "F:Slow Aurora\r\nF:Moon Wash" },
+        { "a pipe at the lock file's name", "F:Slow Aurora", { "F:Slow Aurora" },
+          [] (const juce::File& favourites, const juce::File&)
+          {
+              favourites.getParentDirectory().createDirectory();
+              EXPECT_EQ (mkfifo (velmora::FileLock::lockFileFor (favourites).getFullPathName().toRawUTF8(), 0666), 0);
+              return favourites;
+          },
+          "F:Slow Aurora\r\nF:Moon Wash", 0, false },
+        { "a link to nowhere at the lock file's name", "F:Slow Aurora", { "F:Slow Aurora" },
+          [=] (const juce::File& favourites, const juce::File&)
+          {
+              linkTo (velmora::FileLock::lockFileFor (favourites), "made.lock");
+              return favourites;
+          },
+          "F:Slow Aurora\r\nF:Moon Wash", 0, false },
+        { "a link to a user's file at the lock file's name", "F:Slow Aurora", { "F:Slow Aurora" },
+          [=] (const juce::File& favourites, const juce::File& home)
+          {
+              writeBytes (home.getChildFile ("notes.txt"), "the user's notes");
+              linkTo (velmora::FileLock::lockFileFor (favourites), home.getChildFile ("notes.txt").getFullPathName().toRawUTF8());
+              return favourites;
+          },
+          "F:Slow Aurora\r\nF:Moon Wash", 0, false },
     });
+
+    // Stars written through a link to a file whose name leaves the temporary
+    // and lock files' names no room under the system's limit unless cut.
+    for (const auto& [what, name] : velmora::test::longNames (""))
+        cases.push_back ({ "a link to a file named with " + what.toStdString(), "F:Slow Aurora", { "F:Slow Aurora" },
+                           [=, name = name] (const juce::File& favourites, const juce::File&)
+                           {
+                               linkTo (favourites, name.toRawUTF8());
+                               return favourites.getSiblingFile (name);
+                           },
+                           "F:Slow Aurora\r\nF:Moon Wash" });
    #endif
 
     for (const auto& c : cases)
@@ -654,7 +709,9 @@ TEST (Favourites, AStarClickKeepsEveryLineAndWritesOnlyTheFileRead)
 
         // The click takes the lock beside the file and removes what killed
         // replaces left there.
-        juce::StringArray expectedChanges { velmora::FileLock::lockFileFor (read).getFullPathName() };
+        juce::StringArray expectedChanges;
+        if (c.makesLockFile)
+            expectedChanges.add (velmora::FileLock::lockFileFor (read).getFullPathName());
         if (c.after.has_value())
             expectedChanges.add (read.getFullPathName());
         for (const auto& leftover : read.getParentDirectory().findChildFiles (juce::File::findFiles, false, "*.velmora-tmp"))

@@ -1,11 +1,33 @@
+#include <functional>
+#include <optional>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "FileLock.h"
+#include "LockFaults.h"
+#include "LongNames.h"
 #include "TestHome.h"
+
+#if ! JUCE_WINDOWS
+ #include <cerrno>
+ #include <sys/stat.h>
+ #include <unistd.h>
+#endif
 
 namespace
 {
     const auto briefly = juce::RelativeTime::milliseconds (50);
+
+    juce::StringArray namesIn (const juce::File& folder)
+    {
+        juce::StringArray names;
+        for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFilesAndDirectories,
+                                                                juce::File::FollowSymlinks::no))
+            names.add (entry.getFile().getFileName());
+        names.sort (false);
+        return names;
+    }
 }
 
 // Instances in one process keep each other out as processes do (the tests
@@ -23,6 +45,7 @@ TEST (FileLock, OneHolderAtATimeAndNoneAfterTheHolderEnds)
 
         const velmora::FileLock second (file, briefly);
         EXPECT_FALSE (second.isHeld());
+        EXPECT_TRUE (second.isHeldElsewhere());
 
         const velmora::FileLock other (folder.getChildFile ("other.txt"), briefly);
         EXPECT_TRUE (other.isHeld());
@@ -45,6 +68,98 @@ TEST (FileLock, NothingIsLockedBesideWhatIsNoRegularFile)
         SCOPED_TRACE (name);
         const velmora::FileLock lock (folder.getChildFile (name), briefly);
         EXPECT_FALSE (lock.isHeld());
+        EXPECT_FALSE (lock.isHeldElsewhere());
     }
     EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 2);
+}
+
+// What stands at the lock file's name, or a file system that cannot lock,
+// keeps the lock from anyone: that is never taken for another holder, and
+// nothing is made or followed there.
+TEST (FileLock, ALockNoOneCanHaveIsNotTakenForAnotherHolder)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void (const juce::File& lockFile)> make;
+        int refusal = 0;
+        bool makesLockFile = false;
+    };
+
+    std::vector<Case> cases {
+        { "a folder", [] (const juce::File& lockFile) { ASSERT_TRUE (lockFile.createDirectory()); } },
+    };
+
+   #if ! JUCE_WINDOWS
+    const auto linkTo = [] (const char* target)
+    {
+        return [=] (const juce::File& lockFile) { ASSERT_EQ (symlink (target, lockFile.getFullPathName().toRawUTF8()), 0); };
+    };
+    cases.insert (cases.end(), {
+        { "a pipe", [] (const juce::File& lockFile) { ASSERT_EQ (mkfifo (lockFile.getFullPathName().toRawUTF8(), 0666), 0); } },
+        { "a link to nowhere", linkTo ("made.lock") },
+        { "a link to a user's file", linkTo ("notes.txt") },
+        // The lock file is made, and locks where the file system can.
+        { "a file system without locks (ENOLCK)", [] (const juce::File&) {}, ENOLCK, true },
+        { "a file system without locks (EOPNOTSUPP)", [] (const juce::File&) {}, EOPNOTSUPP, true },
+    });
+   #endif
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const juce::File folder (velmora::test::useFreshHome());
+        const auto file = folder.getChildFile ("list.txt");
+        ASSERT_TRUE (file.replaceWithText ("the list"));
+        ASSERT_TRUE (folder.getChildFile ("notes.txt").replaceWithText ("the user's notes"));
+        c.make (velmora::FileLock::lockFileFor (file));
+        auto expectedNames = namesIn (folder);
+        if (c.makesLockFile)
+        {
+            expectedNames.add (velmora::FileLock::lockFileFor (file).getFileName());
+            expectedNames.sort (false);
+        }
+
+        {
+           #if ! JUCE_WINDOWS
+            std::optional<velmora::test::ScopedLocksRefused> refused;
+            if (c.refusal != 0)
+                refused.emplace (c.refusal);
+           #endif
+            const velmora::FileLock lock (file, juce::RelativeTime::seconds (30));
+            EXPECT_FALSE (lock.isHeld());
+            EXPECT_FALSE (lock.isHeldElsewhere());
+        }
+
+        EXPECT_EQ (namesIn (folder), expectedNames);
+        EXPECT_EQ (folder.getChildFile ("notes.txt").loadFileAsString(), "the user's notes");
+    }
+}
+
+// Every name a folder takes can be locked: a lock file name that would pass
+// the folder's limit is cut, with a hash of the whole name, so that two
+// names alike in their first 200 bytes still have locks of their own.
+TEST (FileLock, NamesUpToTheSystemsLimitAreLockedOneHolderAtATime)
+{
+    const juce::File folder (velmora::test::useFreshHome());
+    for (const auto& [what, name] : velmora::test::longNames (".txt"))
+    {
+        SCOPED_TRACE (what);
+        const auto file = folder.getChildFile (name);
+        ASSERT_TRUE (file.create());
+        const auto lockFile = velmora::FileLock::lockFileFor (file);
+        EXPECT_LE (lockFile.getFileName().getNumBytesAsUTF8(), 255u);
+        EXPECT_EQ (lockFile.getParentDirectory(), folder);
+
+        const velmora::FileLock first (file, briefly);
+        EXPECT_TRUE (first.isHeld());
+        EXPECT_TRUE (lockFile.existsAsFile());
+        const velmora::FileLock second (file, briefly);
+        EXPECT_TRUE (second.isHeldElsewhere());
+
+        const auto sibling = folder.getChildFile (name.dropLastCharacters (5) + "y.txt");
+        ASSERT_TRUE (sibling.create());
+        const velmora::FileLock ofTheSibling (sibling, briefly);
+        EXPECT_TRUE (ofTheSibling.isHeld());
+    }
 }

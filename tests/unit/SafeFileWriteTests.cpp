@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "FileFaults.h"
+#include "LongNames.h"
 #include "SafeFileWrite.h"
 #include "TestHome.h"
 
@@ -109,6 +110,35 @@ TEST (SafeFileWrite, RemovesTheTemporaryFilesOfKilledReplacesAnHourOld)
     auto expected = kept;
     expected.sort (false);
     EXPECT_EQ (namesIn (folder).joinIntoString ("\n"), expected.joinIntoString ("\n"));
+}
+
+// Every name the system takes can be replaced: the temporary file's name is
+// cut to fit beside it, and is still known for a leftover once a killed
+// replace has left it there.
+TEST (SafeFileWrite, ReplacesFilesOfEveryNameUpToTheSystemsLimit)
+{
+    const juce::File folder (velmora::test::useFreshHome());
+    juce::StringArray names;
+    for (const auto& [what, name] : velmora::test::longNames (".txt"))
+    {
+        SCOPED_TRACE (what);
+        const auto target = folder.getChildFile (name);
+        names.add (name);
+        EXPECT_TRUE (velmora::replaceFileSafely (target, juce::String ("first")));
+        EXPECT_TRUE (velmora::replaceFileSafely (target, juce::String ("second")));
+        EXPECT_EQ (target.loadFileAsString(), "second");
+
+       #if ! JUCE_WINDOWS
+        const auto killed = velmora::test::leftoverOfAKilledReplace (target, juce::RelativeTime::hours (1) + juce::RelativeTime::minutes (1));
+        ASSERT_TRUE (killed.has_value());
+        EXPECT_TRUE (killed->getFileName().endsWith (".velmora-tmp")) << killed->getFileName();
+        EXPECT_TRUE (velmora::replaceFileSafely (target, juce::String ("third")));
+        EXPECT_FALSE (killed->exists());
+       #endif
+    }
+
+    names.sort (false);
+    EXPECT_EQ (namesIn (folder).joinIntoString ("\n"), names.joinIntoString ("\n"));
 }
 
 #if ! JUCE_WINDOWS

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "FileFaults.h"
+#include "LongNames.h"
+#include "PresetFileNames.h"
+#include "PresetNames.h"
 #include "PresetFieldTable.h"
 #include "PresetXml.h"
 #include "RenderedAudio.h"
@@ -291,13 +294,17 @@ TEST_F (UserPresetFiles, SavingWritesAPresetFileNamedAfterTheChoice)
     const auto chosenFolder = home.getChildFile ("chosen");
     ASSERT_TRUE (chosenFolder.createDirectory());
 
-    struct Case { const char* chosen; const char* written; };
-    const Case cases[] = {
+    struct Case { juce::String chosen, written; };
+    std::vector<Case> cases {
         { "Pad", "Pad.vmpreset" },
         { "Lead.txt", "Lead.vmpreset" },
         { "Keys.vmpreset", "Keys.vmpreset" },
         { "Loud.VMPRESET", "Loud.VMPRESET" },
     };
+    // Every name the system takes, up to its 255 bytes: the temporary file
+    // beside it must fit too.
+    for (const auto& [what, name] : velmora::test::longNames (".vmpreset"))
+        cases.push_back ({ name, name });
 
     VelmoraAudioProcessor processor;
     for (const auto& c : cases)
@@ -308,6 +315,44 @@ TEST_F (UserPresetFiles, SavingWritesAPresetFileNamedAfterTheChoice)
     }
     EXPECT_FALSE (chosenFolder.getChildFile ("Pad").exists());
     EXPECT_FALSE (chosenFolder.getChildFile ("Lead.txt").exists());
+    EXPECT_EQ (chosenFolder.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), (int) cases.size());
+}
+
+// The name SAVE proposes for the current preset (up to 128 characters, 512
+// bytes of UTF-8) is cut to fit the folder with its extension, at a whole
+// character, so that accepting it saves.
+TEST_F (UserPresetFiles, SavingUnderTheProposedNameSavesEveryPresetName)
+{
+    ASSERT_TRUE (folder.createDirectory());
+    const auto repeated = [] (juce::juce_wchar c, int count)
+    {
+        return juce::String::repeatedString (juce::String::charToString (c), count);
+    };
+
+    struct Case { const char* what; juce::String presetName; };
+    const Case cases[] = {
+        { "128 CJK characters", repeated (0x97F3, 128) },
+        { "128 emoji", repeated (0x1F3B9, 128) },
+        { "128 ASCII characters", repeated ('a', 128) },
+        { "a 4-byte character across the limit", repeated ('a', 244) + repeated (0x1F3B9, 3) },
+        { "exactly at the limit", repeated ('b', 246) },
+    };
+
+    VelmoraAudioProcessor processor;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto proposed = velmora::makeProposedPresetFile (folder, c.presetName);
+        const auto stem = proposed.getFileNameWithoutExtension();
+        EXPECT_LE (proposed.getFileName().getNumBytesAsUTF8(), 255u);
+        EXPECT_TRUE (c.presetName.startsWith (stem));
+        const auto next = c.presetName.substring (stem.length(), stem.length() + 1);
+        EXPECT_TRUE (next.isEmpty() || (stem + next + ".vmpreset").getNumBytesAsUTF8() > 255) << "cut too short";
+
+        ASSERT_TRUE (processor.saveCurrentPresetToFile (proposed, stem, "User"));
+        EXPECT_TRUE (proposed.existsAsFile());
+        EXPECT_EQ (processor.getCurrentPresetName(), velmora::boundedPresetName (stem));
+    }
 }
 
 TEST_F (UserPresetFiles, SavedFileReadsBackAsTheCapturedSound)

@@ -1,0 +1,60 @@
+#include "FileNameLength.h"
+
+#if JUCE_WINDOWS
+ #include <windows.h>
+#else
+ #include <unistd.h>
+#endif
+
+namespace velmora
+{
+    namespace
+    {
+        constexpr int usualMaxFileNameLength = 255;
+
+       #if JUCE_WINDOWS
+        bool runsUnderWine()
+        {
+            static const bool wine = GetProcAddress (GetModuleHandleW (L"ntdll.dll"), "wine_get_version") != nullptr;
+            return wine;
+        }
+       #endif
+
+        int characterLength (juce::juce_wchar c)
+        {
+           #if JUCE_WINDOWS
+            if (! runsUnderWine())
+                return c >= 0x10000 ? 2 : 1;
+           #endif
+            return (int) juce::CharPointer_UTF8::getBytesRequiredFor (c);
+        }
+    }
+
+    int maxFileNameLength (const juce::File& folder)
+    {
+       #if JUCE_WINDOWS
+        juce::ignoreUnused (folder);
+        return usualMaxFileNameLength;
+       #else
+        const auto length = ::pathconf (folder.getFullPathName().toRawUTF8(), _PC_NAME_MAX);
+        return length > 0 ? (int) juce::jmin<long> (length, 4096) : usualMaxFileNameLength;
+       #endif
+    }
+
+    int fileNameLength (const juce::String& name)
+    {
+        int length = 0;
+        for (auto c = name.getCharPointer(); ! c.isEmpty(); ++c)
+            length += characterLength (*c);
+        return length;
+    }
+
+    juce::String startWithinFileNameLength (const juce::String& text, int maxLength)
+    {
+        int length = 0;
+        auto end = text.getCharPointer();
+        while (! end.isEmpty() && length + characterLength (*end) <= maxLength)
+            length += characterLength (*end++);
+        return juce::String (text.getCharPointer(), end);
+    }
+}
