@@ -5,6 +5,7 @@
 
 #if JUCE_WINDOWS
  #include <windows.h>
+ #include "WindowsPaths.h"
 #else
  #include <cerrno>
  #include <fcntl.h>
@@ -75,10 +76,10 @@ namespace velmora
         // Hidden, as the leading dot hides it elsewhere; a link at its name is
         // opened itself, never followed. A lock file another user made may
         // be read-only here, which locks as well.
-        const auto path = lockFileFor (file).getFullPathName();
+        const auto path = unlimitedPath (lockFileFor (file));
         const auto open = [&path] (DWORD access, DWORD disposition)
         {
-            return CreateFileW (path.toWideCharPointer(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+            return CreateFileW (path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                 nullptr, disposition, FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
         };
 

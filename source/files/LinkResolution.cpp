@@ -4,6 +4,7 @@
 
 #if JUCE_WINDOWS
  #include <windows.h>
+ #include "WindowsPaths.h"
 #else
  #include <cerrno>
  #include <cstdlib>
@@ -18,16 +19,16 @@ namespace velmora
        #if JUCE_WINDOWS
         bool isMissing (const juce::File& file)
         {
-            if (GetFileAttributesW (file.getFullPathName().toWideCharPointer()) != INVALID_FILE_ATTRIBUTES)
+            if (GetFileAttributesW (unlimitedPath (file).c_str()) != INVALID_FILE_ATTRIBUTES)
                 return false;
             const auto error = GetLastError();
             return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
         }
 
         // The name the system gives the file it opens at the path.
-        std::optional<juce::File> finalPath (const juce::File& file)
+        std::optional<juce::File> finalPathOfOpenedFile (const juce::File& file)
         {
-            const auto handle = CreateFileW (file.getFullPathName().toWideCharPointer(), 0,
+            const auto handle = CreateFileW (unlimitedPath (file).c_str(), 0,
                                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
             if (handle == INVALID_HANDLE_VALUE)
@@ -50,6 +51,26 @@ namespace velmora
             else if (name.startsWith ("\\\\?\\"))
                 name = name.substring (4);
             return juce::File (name);
+        }
+
+        // Wine gives no final path past 260 characters; a file that is no
+        // link lies where its folder's links lead, and the folder's path
+        // leaves room for any name.
+        std::optional<juce::File> finalPath (const juce::File& file)
+        {
+            if (auto resolved = finalPathOfOpenedFile (file))
+                return resolved;
+
+            const auto attributes = GetFileAttributesW (unlimitedPath (file).c_str());
+            const auto folder = file.getParentDirectory();
+            if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) != 0
+                || folder == file)
+                return std::nullopt;
+
+            const auto resolvedFolder = finalPathOfOpenedFile (folder);
+            if (! resolvedFolder.has_value())
+                return std::nullopt;
+            return childFileNamed (*resolvedFolder, file.getFileName());
         }
        #else
         bool isMissing (const juce::File& file)

@@ -6,7 +6,10 @@
 #include "FileNameLength.h"
 #include "LinkResolution.h"
 
-#if ! JUCE_WINDOWS
+#if JUCE_WINDOWS
+ #include <windows.h>
+ #include "WindowsPaths.h"
+#else
  #include <cerrno>
  #include <fcntl.h>
  #include <sys/stat.h>
@@ -70,32 +73,64 @@ namespace velmora
     }
 
    #if JUCE_WINDOWS
+    namespace
+    {
+        // Creates the file and writes all of it, through to the disk.
+        bool writeNewFile (const std::wstring& path, const void* data, size_t numBytes)
+        {
+            const auto file = CreateFileW (path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+            if (file == INVALID_HANDLE_VALUE)
+                return false;
+
+            auto* next = static_cast<const char*> (data);
+            auto left = numBytes;
+            bool written = true;
+            while (written && left > 0)
+            {
+                DWORD count = 0;
+                written = WriteFile (file, next, (DWORD) juce::jmin<size_t> (left, 1 << 30), &count, nullptr) != 0 && count > 0;
+                next += count;
+                left -= count;
+            }
+
+            LARGE_INTEGER size {};
+            written = written && FlushFileBuffers (file) != 0 && GetFileSizeEx (file, &size) != 0
+                      && size.QuadPart == (LONGLONG) numBytes;
+            return CloseHandle (file) != 0 && written;
+        }
+
+        // ReplaceFile keeps the old file's attributes and access rights. A
+        // virus checker may hold a file that was just written for a moment,
+        // hence a few attempts.
+        bool moveOver (const std::wstring& temporary, const std::wstring& target)
+        {
+            constexpr DWORD ignoreAccessRightErrors = 4;
+            for (int attempt = 0;; ++attempt)
+            {
+                const bool moved = GetFileAttributesW (target.c_str()) != INVALID_FILE_ATTRIBUTES
+                                       ? ReplaceFileW (target.c_str(), temporary.c_str(), nullptr,
+                                                       REPLACEFILE_IGNORE_MERGE_ERRORS | ignoreAccessRightErrors, nullptr, nullptr) != 0
+                                       : MoveFileExW (temporary.c_str(), target.c_str(),
+                                                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+                if (moved || attempt == 4)
+                    return moved;
+                Sleep (100);
+            }
+        }
+    }
+
     bool replaceFileSafely (const juce::File& requested, const void* data, size_t numBytes)
     {
         const auto target = prepareTarget (requested);
         if (! target.has_value())
             return false;
 
-        juce::TemporaryFile temporary (*target, temporaryFileFor (*target));
-        const auto& temporaryFile = temporary.getFile();
+        const auto temporaryPath = unlimitedPath (temporaryFileFor (*target));
+        if (writeNewFile (temporaryPath, data, numBytes) && moveOver (temporaryPath, unlimitedPath (*target)))
+            return true;
 
-        {
-            juce::FileOutputStream stream (temporaryFile);
-            if (! stream.openedOk())
-                return false;
-
-            // The stream's flush ends in FlushFileBuffers; the replace
-            // (ReplaceFile) keeps the old file's attributes and access rights.
-            const bool written = numBytes == 0 || stream.write (data, numBytes);
-            stream.flush();
-            if (! written || stream.getStatus().failed())
-                return false;
-        }
-
-        if (temporaryFile.getSize() != (juce::int64) numBytes)
-            return false;
-
-        return temporary.overwriteTargetFileWithTemporary();
+        DeleteFileW (temporaryPath.c_str());
+        return false;
     }
    #else
     namespace
