@@ -75,7 +75,8 @@ namespace velmora
    #if JUCE_WINDOWS
     namespace
     {
-        // Creates the file and writes all of it, through to the disk.
+        // Creates the file and writes all of it, through to the disk; removes
+        // what it made when that fails.
         bool writeNewFile (const std::wstring& path, const void* data, size_t numBytes)
         {
             const auto file = CreateFileW (path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -96,7 +97,11 @@ namespace velmora
             LARGE_INTEGER size {};
             written = written && FlushFileBuffers (file) != 0 && GetFileSizeEx (file, &size) != 0
                       && size.QuadPart == (LONGLONG) numBytes;
-            return CloseHandle (file) != 0 && written;
+            if (CloseHandle (file) != 0 && written)
+                return true;
+
+            DeleteFileW (path.c_str());
+            return false;
         }
 
         // ReplaceFile keeps the old file's attributes and access rights. A
@@ -126,7 +131,9 @@ namespace velmora
             return false;
 
         const auto temporaryPath = unlimitedPath (temporaryFileFor (*target));
-        if (writeNewFile (temporaryPath, data, numBytes) && moveOver (temporaryPath, unlimitedPath (*target)))
+        if (! writeNewFile (temporaryPath, data, numBytes))
+            return false;
+        if (moveOver (temporaryPath, unlimitedPath (*target)))
             return true;
 
         DeleteFileW (temporaryPath.c_str());
