@@ -1,9 +1,14 @@
+#include <set>
+
 #include <gtest/gtest.h>
 
 #include "HostHarness.h"
+#include "ModuleWindows.h"
 
 #if JUCE_LINUX
- #include <X11/Xlib.h>
+ #include <dirent.h>
+ #include <sys/stat.h>
+ #include <unistd.h>
 #endif
 
 using namespace velmora::host;
@@ -21,79 +26,46 @@ namespace
         juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
     }
 
-    // The deepest window shown at a point (in the root window's coordinates)
-    // among `window` and its descendants.
-    ::Window windowAt (Display* display, ::Window window, int rootX, int rootY)
-    {
-        for (;;)
-        {
-            ::Window root = 0, parent = 0, *children = nullptr;
-            unsigned int count = 0;
-            if (XQueryTree (display, window, &root, &parent, &children, &count) == 0)
-                return window;
-
-            ::Window found = 0;
-            for (auto i = (int) count - 1; i >= 0 && found == 0; --i)
-            {
-                XWindowAttributes attributes {};
-                int x = 0, y = 0;
-                ::Window child = 0;
-                if (XGetWindowAttributes (display, children[i], &attributes) != 0 && attributes.map_state == IsViewable
-                    && XTranslateCoordinates (display, root, children[i], rootX, rootY, &x, &y, &child) != 0
-                    && x >= 0 && y >= 0 && x < attributes.width && y < attributes.height)
-                    found = children[i];
-            }
-            if (children != nullptr)
-                XFree (children);
-            if (found == 0)
-                return window;
-            window = found;
-        }
-    }
-
-    // A press and release of the first button at a point of the host's
-    // window, sent to the window there (the module's view) as the X server
-    // would deliver them: other tests' windows on the same display may stand
-    // above it.
-    void clickAt (juce::Component& hostWindow, juce::Point<int> point)
-    {
-        Display* display = XOpenDisplay (nullptr);
-        ASSERT_NE (display, nullptr);
-        const auto top = (::Window) (juce::pointer_sized_uint) hostWindow.getPeer()->getNativeHandle();
-        const auto root = DefaultRootWindow (display);
-
-        int rootX = 0, rootY = 0, x = 0, y = 0;
-        ::Window child = 0;
-        XTranslateCoordinates (display, top, root, point.x, point.y, &rootX, &rootY, &child);
-        const auto target = windowAt (display, top, rootX, rootY);
-        XTranslateCoordinates (display, root, target, rootX, rootY, &x, &y, &child);
-
-        for (const auto type : { ButtonPress, ButtonRelease })
-        {
-            XEvent event {};
-            event.xbutton.type = type;
-            event.xbutton.display = display;
-            event.xbutton.window = target;
-            event.xbutton.root = root;
-            event.xbutton.time = CurrentTime;
-            event.xbutton.x = x;
-            event.xbutton.y = y;
-            event.xbutton.x_root = rootX;
-            event.xbutton.y_root = rootY;
-            event.xbutton.state = type == ButtonRelease ? Button1Mask : 0;
-            event.xbutton.button = Button1;
-            event.xbutton.same_screen = True;
-            XSendEvent (display, target, True, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask, &event);
-        }
-        XSync (display, False);
-        XCloseDisplay (display);
-    }
-
     std::string bytesOf (const juce::File& file)
     {
         juce::MemoryBlock block;
         file.loadFileAsData (block);
         return std::string (static_cast<const char*> (block.getData()), block.getSize());
+    }
+
+    // The file's lines, as text, without blank ones.
+    juce::StringArray linesOf (const juce::File& file)
+    {
+        auto lines = juce::StringArray::fromLines (file.loadFileAsString());
+        lines.removeEmptyStrings();
+        return lines;
+    }
+
+    // Every name in the folder, hidden ones and links to nothing too.
+    std::set<std::string> namesIn (const juce::File& folder)
+    {
+        std::set<std::string> names;
+        if (auto* listing = ::opendir (folder.getFullPathName().toRawUTF8()))
+        {
+            while (const auto* entry = ::readdir (listing))
+                if (std::string (entry->d_name) != "." && std::string (entry->d_name) != "..")
+                    names.insert (entry->d_name);
+            ::closedir (listing);
+        }
+        return names;
+    }
+
+    std::string linkTarget (const juce::File& file)
+    {
+        char target[4096] {};
+        const auto length = ::readlink (file.getFullPathName().toRawUTF8(), target, sizeof (target) - 1);
+        return length > 0 ? std::string (target, (size_t) length) : std::string();
+    }
+
+    mode_t typeOf (const juce::File& file)
+    {
+        struct stat info {};
+        return ::lstat (file.getFullPathName().toRawUTF8(), &info) == 0 ? (info.st_mode & S_IFMT) : 0;
     }
 }
 
@@ -164,6 +136,101 @@ TEST (FavouritesHost, StarClicksInTheModulesWindowKeepTheFileAndWaitForAnotherPr
     for (const auto& line : lines)
         factoryStars += line.startsWith ("F:") ? 1 : 0;
     EXPECT_EQ (factoryStars, 2);
+
+    runMessageLoop (400);
+    window.reset();
+    runMessageLoop (100);
+}
+// Where no lock can be had at all, a lone instance must still save its
+// stars; and a link may lead to a file whose name leaves no room for the
+// longer names of its lock and temporary files.
+TEST (FavouritesHost, StarClicksWriteAtOnceWithoutALockFileAndThroughLinksToLongNames)
+{
+    const auto folder = juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
+                            .getChildFile ("Tessavane/Velmora/Presets");
+    const auto favourites = folder.getChildFile ("Favourites.txt");
+    const auto lockFile = folder.getChildFile (".Favourites.txt.lock");
+    ASSERT_TRUE (folder.createDirectory());
+
+    auto instance = loadInstance();
+    ASSERT_NE (instance, nullptr);
+    std::unique_ptr<juce::AudioProcessorEditor> window (instance->createEditorIfNeeded());
+    ASSERT_NE (window, nullptr);
+    window->addToDesktop (0);
+    window->setVisible (true);
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return isModuleViewShownAt (*window, starButton); }));
+
+    const auto repeated = [] (juce::juce_wchar c, int times)
+    {
+        return juce::String::repeatedString (juce::String::charToString (c), times);
+    };
+
+    enum class AtLockName { nothing, folder, pipe, linkToNothing };
+    struct Case
+    {
+        const char* what;
+        AtLockName atLockName;
+        juce::String linkedName; // Favourites.txt links to this file, when given
+    };
+
+    const Case cases[] = {
+        { "a folder at the lock file's name", AtLockName::folder, {} },
+        { "a pipe at the lock file's name", AtLockName::pipe, {} },
+        { "a link to nothing at the lock file's name", AtLockName::linkToNothing, {} },
+        { "a link to a name of 226 bytes", AtLockName::nothing, repeated ('a', 226) },
+        { "a link to a name of 240 bytes of CJK", AtLockName::nothing, repeated (0x6f22, 80) },
+        { "a link to a name of 252 bytes of emoji", AtLockName::nothing, repeated (0x1f3b9, 63) },
+        { "a link to a name of 255 bytes", AtLockName::nothing, repeated ('b', 255) },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        ASSERT_TRUE (folder.deleteRecursively() && folder.createDirectory());
+
+        const auto written = c.linkedName.isEmpty() ? favourites : folder.getChildFile (c.linkedName);
+        {
+            // Not through a temporary file: its name would not fit.
+            juce::FileOutputStream stream (written);
+            ASSERT_TRUE (stream.openedOk() && stream.writeText ("U:Kept\n", false, false, nullptr));
+        }
+        if (c.linkedName.isNotEmpty())
+            ASSERT_EQ (::symlink (c.linkedName.toRawUTF8(), favourites.getFullPathName().toRawUTF8()), 0);
+
+        if (c.atLockName == AtLockName::folder)
+            ASSERT_TRUE (lockFile.createDirectory());
+        if (c.atLockName == AtLockName::pipe)
+            ASSERT_EQ (::mkfifo (lockFile.getFullPathName().toRawUTF8(), 0600), 0);
+        if (c.atLockName == AtLockName::linkToNothing)
+            ASSERT_EQ (::symlink ("nothing-here", lockFile.getFullPathName().toRawUTF8()), 0);
+
+        const auto namesBefore = namesIn (folder);
+        const auto lockType = typeOf (lockFile);
+
+        // The star is saved with the click, and so is taking it off.
+        clickAt (*window, starButton);
+        EXPECT_TRUE (runMessageLoopUntil ([&] { return linesOf (written) == juce::StringArray ("U:Kept", "F:Ethereal Horizons"); }))
+            << "the file holds \"" << written.loadFileAsString() << "\"";
+        clickAt (*window, starButton);
+        EXPECT_TRUE (runMessageLoopUntil ([&] { return linesOf (written) == juce::StringArray ("U:Kept"); }))
+            << "the file holds \"" << written.loadFileAsString() << "\"";
+
+        if (c.linkedName.isNotEmpty())
+            EXPECT_EQ (linkTarget (favourites), c.linkedName.toStdString());
+
+        // Nothing made beside the file or through the link, nothing left.
+        if (c.atLockName != AtLockName::nothing)
+        {
+            EXPECT_EQ (namesIn (folder), namesBefore);
+            EXPECT_EQ (typeOf (lockFile), lockType);
+        }
+        if (c.atLockName == AtLockName::folder)
+            EXPECT_TRUE (namesIn (lockFile).empty());
+        if (c.atLockName == AtLockName::linkToNothing)
+            EXPECT_EQ (linkTarget (lockFile), "nothing-here");
+        for (const auto& name : namesIn (folder))
+            EXPECT_FALSE (juce::String (name).endsWith (".velmora-tmp")) << name;
+    }
 
     runMessageLoop (400);
     window.reset();

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <functional>
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+// Clicks and keys sent as X events straight to the module's own windows (its
+// view inside the host's window, or a dialog it opens), as the X server would
+// deliver them. Many tests share one display: they never move the pointer or
+// rely on what stands on top, nor on input focus.
+#if JUCE_LINUX
+namespace velmora::host
+{
+    using NativeWindow = juce::pointer_sized_uint;
+
+    // Runs the host's message loop (which also runs the module's, once its
+    // view is embedded) until `condition` holds or `timeoutMs` has passed;
+    // tells whether it held.
+    bool runMessageLoopUntil (const std::function<bool()>& condition, int timeoutMs = 5000);
+
+    // Whether the deepest window shown at a point of the host's window is
+    // the module's view (one the framework made in this process, below the
+    // host's own), so that clicks there reach it.
+    bool isModuleViewShownAt (juce::Component& hostWindow, juce::Point<int> point);
+
+    // A press and release of the first button at a point of the host's
+    // window, sent to the window shown there.
+    void clickAt (juce::Component& hostWindow, juce::Point<int> point);
+
+    // A shown top-level window of this process (the module's dialogs are
+    // its own) with that title; 0 when there is none.
+    NativeWindow findShownWindowTitled (const juce::String& title);
+
+    juce::Rectangle<int> boundsOf (NativeWindow window);
+
+    // A press and release of the first button at a point of `window`.
+    void clickInWindow (NativeWindow window, juce::Point<int> point);
+
+    enum class Key { returnKey, escapeKey };
+
+    // A press and release of `key`, sent to `window`.
+    void pressKey (NativeWindow window, Key key);
+}
+#endif
