@@ -33,14 +33,12 @@ namespace velmora
     {
         const auto folder = file.getParentDirectory();
         const auto name = file.getFileName();
-        const auto maxLength = maxFileNameLength (folder);
 
         const auto plain = "." + name + ".lock";
-        if (fileNameLength (plain) <= maxLength)
+        if (fitsFileNameLimit (folder, plain))
             return childFileNamed (folder, plain);
 
-        const auto ending = "." + nameHash (name) + ".lock";
-        return childFileNamed (folder, "." + startWithinFileNameLength (name, maxLength - fileNameLength ("." + ending)) + ending);
+        return childFileWithinNameLimit (folder, ".", name, "." + nameHash (name) + ".lock");
     }
 
     // Asks again and again until the deadline: neither system can wait for a

@@ -1,5 +1,7 @@
 #include "FileNameLength.h"
 
+#include "ChildFile.h"
+
 #if JUCE_WINDOWS
  #include <windows.h>
 #else
@@ -28,33 +30,43 @@ namespace velmora
            #endif
             return (int) juce::CharPointer_UTF8::getBytesRequiredFor (c);
         }
+
+        // The longest name `folder` may hold; 255 where the system does not say.
+        int maxFileNameLength (const juce::File& folder)
+        {
+           #if JUCE_WINDOWS
+            juce::ignoreUnused (folder);
+            return usualMaxFileNameLength;
+           #else
+            const auto length = ::pathconf (folder.getFullPathName().toRawUTF8(), _PC_NAME_MAX);
+            return length > 0 ? (int) juce::jmin<long> (length, 4096) : usualMaxFileNameLength;
+           #endif
+        }
+
+        int fileNameLength (const juce::String& name)
+        {
+            int length = 0;
+            for (auto c = name.getCharPointer(); ! c.isEmpty(); ++c)
+                length += characterLength (*c);
+            return length;
+        }
     }
 
-    int maxFileNameLength (const juce::File& folder)
+    bool fitsFileNameLimit (const juce::File& folder, const juce::String& name)
     {
-       #if JUCE_WINDOWS
-        juce::ignoreUnused (folder);
-        return usualMaxFileNameLength;
-       #else
-        const auto length = ::pathconf (folder.getFullPathName().toRawUTF8(), _PC_NAME_MAX);
-        return length > 0 ? (int) juce::jmin<long> (length, 4096) : usualMaxFileNameLength;
-       #endif
+        return fileNameLength (name) <= maxFileNameLength (folder);
     }
 
-    int fileNameLength (const juce::String& name)
+    juce::File childFileWithinNameLimit (const juce::File& folder, const juce::String& start,
+                                         const juce::String& name, const juce::String& end)
     {
+        const auto room = maxFileNameLength (folder) - fileNameLength (start + end);
+
         int length = 0;
-        for (auto c = name.getCharPointer(); ! c.isEmpty(); ++c)
-            length += characterLength (*c);
-        return length;
-    }
+        auto cut = name.getCharPointer();
+        while (! cut.isEmpty() && length + characterLength (*cut) <= room)
+            length += characterLength (*cut++);
 
-    juce::String startWithinFileNameLength (const juce::String& text, int maxLength)
-    {
-        int length = 0;
-        auto end = text.getCharPointer();
-        while (! end.isEmpty() && length + characterLength (*end) <= maxLength)
-            length += characterLength (*end++);
-        return juce::String (text.getCharPointer(), end);
+        return childFileNamed (folder, start + juce::String (name.getCharPointer(), cut) + end);
     }
 }

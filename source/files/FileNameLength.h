@@ -9,13 +9,12 @@ namespace velmora
     // (255). Under Wine the Linux limit applies, and Wine cuts longer names
     // silently, so there it is measured in bytes as well.
 
-    // The longest name `folder` may hold; 255 where the system does not say.
-    int maxFileNameLength (const juce::File& folder);
+    // Whether `folder` takes a name as long as `name`.
+    bool fitsFileNameLimit (const juce::File& folder, const juce::String& name);
 
-    // The length of `name` in the system's unit.
-    int fileNameLength (const juce::String& name);
-
-    // The longest start of `text`, in whole characters, whose length is at
-    // most `maxLength`.
-    juce::String startWithinFileNameLength (const juce::String& text, int maxLength);
+    // The file directly inside `folder` named `start` + `name` + `end`, with
+    // `name` cut at a whole character where the whole would be longer than
+    // the folder allows.
+    juce::File childFileWithinNameLimit (const juce::File& folder, const juce::String& start,
+                                         const juce::String& name, const juce::String& end);
 }

@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "ChildFile.h"
 #include "FileNameLength.h"
 #include "LinkResolution.h"
 
@@ -31,11 +30,8 @@ namespace velmora
         // be replaced.
         juce::File temporaryFileFor (const juce::File& target)
         {
-            const auto folder = target.getParentDirectory();
             const auto tag = juce::String::toHexString (juce::Random().nextInt64()).paddedLeft ('0', temporaryTagDigits);
-            const auto ending = "." + tag + temporarySuffix;
-            const auto room = maxFileNameLength (folder) - fileNameLength ("." + ending);
-            return childFileNamed (folder, "." + startWithinFileNameLength (target.getFileName(), room) + ending);
+            return childFileWithinNameLimit (target.getParentDirectory(), ".", target.getFileName(), "." + tag + temporarySuffix);
         }
 
         bool isTemporaryFileName (const juce::String& name)

@@ -1,6 +1,5 @@
 #include "PresetFileNames.h"
 
-#include "ChildFile.h"
 #include "FileNameLength.h"
 
 namespace velmora
@@ -32,8 +31,6 @@ namespace velmora
 
     juce::File makeProposedPresetFile (const juce::File& folder, const juce::String& presetName)
     {
-        const auto room = maxFileNameLength (folder) - fileNameLength (presetFileExtension);
-        return childFileNamed (folder, startWithinFileNameLength (makeProposedPresetFileName (presetName), room)
-                                           + presetFileExtension);
+        return childFileWithinNameLimit (folder, {}, makeProposedPresetFileName (presetName), presetFileExtension);
     }
 }
