@@ -86,10 +86,8 @@ TEST (FavouritesHost, StarClicksInTheModulesWindowKeepTheFileAndWaitForAnotherPr
 
     auto instance = loadInstance();
     ASSERT_NE (instance, nullptr);
-    std::unique_ptr<juce::AudioProcessorEditor> window (instance->createEditorIfNeeded());
+    auto window = openWindow (*instance);
     ASSERT_NE (window, nullptr);
-    window->addToDesktop (0);
-    window->setVisible (true);
     runMessageLoop (500);
 
     // Taking the star off is saved, and the line that comes first reads
@@ -154,10 +152,8 @@ TEST (FavouritesHost, StarClicksWriteAtOnceWithoutALockFileAndThroughLinksToLong
 
     auto instance = loadInstance();
     ASSERT_NE (instance, nullptr);
-    std::unique_ptr<juce::AudioProcessorEditor> window (instance->createEditorIfNeeded());
+    auto window = openWindow (*instance);
     ASSERT_NE (window, nullptr);
-    window->addToDesktop (0);
-    window->setVisible (true);
     ASSERT_TRUE (runMessageLoopUntil ([&] { return isModuleViewShownAt (*window, starButton); }));
 
     const auto repeated = [] (juce::juce_wchar c, int times)

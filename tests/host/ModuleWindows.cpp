@@ -149,6 +149,17 @@ namespace velmora::host
         }
     }
 
+    std::unique_ptr<juce::AudioProcessorEditor> openWindow (juce::AudioPluginInstance& instance)
+    {
+        std::unique_ptr<juce::AudioProcessorEditor> window (instance.createEditorIfNeeded());
+        if (window != nullptr)
+        {
+            window->addToDesktop (0);
+            window->setVisible (true);
+        }
+        return window;
+    }
+
     bool runMessageLoopUntil (const std::function<bool()>& condition, int timeoutMs)
     {
         const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include <juce_audio_processors/juce_audio_processors.h>
 
 // Clicks and keys sent as X events straight to the module's own windows (its
 // view inside the host's window, or a dialog it opens), as the X server would
@@ -12,6 +12,10 @@
 namespace velmora::host
 {
     using NativeWindow = juce::pointer_sized_uint;
+
+    // The instance's editor in a window of its own on the display, as a
+    // host shows it; nothing when the instance has no editor.
+    std::unique_ptr<juce::AudioProcessorEditor> openWindow (juce::AudioPluginInstance& instance);
 
     // Runs the host's message loop (which also runs the module's, once its
     // view is embedded) until `condition` holds or `timeoutMs` has passed;

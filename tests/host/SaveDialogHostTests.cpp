@@ -2,6 +2,7 @@
 
 #include "HostHarness.h"
 #include "ModuleWindows.h"
+#include "ProjectState.h"
 
 #if JUCE_LINUX
  #include <cstdlib>
@@ -26,54 +27,11 @@ namespace
         juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
     }
 
-    // What the host stores for the instance: its own XML, holding the
-    // plug-in's state (base64 encoded) followed by the wrapper's data.
-    struct ProjectState
-    {
-        std::unique_ptr<juce::XmlElement> host, plugin;
-        juce::MemoryBlock wrapperTail;
-    };
-
-    ProjectState saveProject (juce::AudioPluginInstance& instance)
-    {
-        ProjectState project;
-        juce::MemoryBlock hostBlob;
-        instance.getStateInformation (hostBlob);
-        project.host = juce::AudioProcessor::getXmlFromBinary (hostBlob.getData(), (int) hostBlob.getSize());
-        auto* component = project.host != nullptr ? project.host->getChildByName ("IComponent") : nullptr;
-        juce::MemoryBlock bytes;
-        if (component == nullptr || ! bytes.fromBase64Encoding (component->getAllSubText()) || bytes.getSize() < 8)
-            return project;
-
-        project.plugin = juce::AudioProcessor::getXmlFromBinary (bytes.getData(), (int) bytes.getSize());
-
-        // Magic, length, text and its terminating zero.
-        const auto pluginSize = 8 + (size_t) juce::ByteOrder::littleEndianInt (static_cast<const char*> (bytes.getData()) + 4) + 1;
-        if (pluginSize <= bytes.getSize())
-            project.wrapperTail.append (static_cast<const char*> (bytes.getData()) + pluginSize, bytes.getSize() - pluginSize);
-        return project;
-    }
-
-    void openProject (juce::AudioPluginInstance& instance, const ProjectState& project)
-    {
-        juce::MemoryBlock bytes;
-        juce::AudioProcessor::copyXmlToBinary (*project.plugin, bytes);
-        bytes.append (project.wrapperTail.getData(), project.wrapperTail.getSize());
-
-        juce::XmlElement host (*project.host);
-        host.getChildByName ("IComponent")->deleteAllTextElements();
-        host.getChildByName ("IComponent")->addTextElement (bytes.toBase64Encoding());
-
-        juce::MemoryBlock hostBlob;
-        juce::AudioProcessor::copyXmlToBinary (host, hostBlob);
-        instance.setStateInformation (hostBlob.getData(), (int) hostBlob.getSize());
-    }
-
     // The current record's name and category, as the preset strip shows them.
     std::pair<juce::String, juce::String> currentPreset (juce::AudioPluginInstance& instance)
     {
         const auto project = saveProject (instance);
-        const auto* record = project.plugin != nullptr ? project.plugin->getChildByName ("VELMORA_PRESET") : nullptr;
+        const auto* record = savedRecord (project);
         if (record == nullptr)
             return {};
         return { record->getStringAttribute ("currentPresetName"), record->getStringAttribute ("currentPresetCategory") };
@@ -196,7 +154,7 @@ TEST (SaveDialogHost, AcceptingTheProposedNameSavesThePresetUnderThatName)
         ASSERT_NE (instance, nullptr);
         auto project = saveProject (*instance);
         ASSERT_NE (project.plugin, nullptr);
-        auto* record = project.plugin->getChildByName ("VELMORA_PRESET");
+        auto* record = savedRecord (project);
         ASSERT_NE (record, nullptr);
         record->setAttribute ("name", c.presetName);
         record->setAttribute ("currentPresetName", c.presetName);
@@ -206,10 +164,8 @@ TEST (SaveDialogHost, AcceptingTheProposedNameSavesThePresetUnderThatName)
         const auto presetName = currentPreset (*instance).first;
         ASSERT_TRUE (c.presetName.startsWith (presetName) && presetName.isNotEmpty());
 
-        std::unique_ptr<juce::AudioProcessorEditor> window (instance->createEditorIfNeeded());
+        auto window = openWindow (*instance);
         ASSERT_NE (window, nullptr);
-        window->addToDesktop (0);
-        window->setVisible (true);
         ASSERT_TRUE (runMessageLoopUntil ([&] { return isModuleViewShownAt (*window, saveButton); }));
 
         NativeWindow dialog = 0;

@@ -4,81 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "HostHarness.h"
+#include "ProjectState.h"
 #include "StateBlob.h"
 
 using namespace velmora::host;
 
 namespace
 {
-    // What a host stores for the instance wraps the plug-in's own state: the
-    // component's bytes, base64 encoded, are the plug-in's XML blob followed
-    // by the wrapper's private data.
-    struct ProjectState
-    {
-        std::unique_ptr<juce::XmlElement> host;
-        std::unique_ptr<juce::XmlElement> plugin;
-        juce::MemoryBlock pluginBytes;
-        juce::MemoryBlock wrapperTail;
-    };
-
-    ProjectState saveProject (juce::AudioPluginInstance& instance)
-    {
-        ProjectState project;
-        juce::MemoryBlock hostBlob;
-        instance.getStateInformation (hostBlob);
-        project.host = juce::AudioProcessor::getXmlFromBinary (hostBlob.getData(), (int) hostBlob.getSize());
-        if (project.host == nullptr)
-            return project;
-
-        auto* component = project.host->getChildByName ("IComponent");
-        if (component == nullptr)
-            return project;
-
-        juce::MemoryBlock bytes;
-        if (! bytes.fromBase64Encoding (component->getAllSubText()))
-            return project;
-
-        project.plugin = juce::AudioProcessor::getXmlFromBinary (bytes.getData(), (int) bytes.getSize());
-        if (project.plugin != nullptr)
-        {
-            // Magic, length, text and its terminating zero.
-            const auto length = (size_t) juce::ByteOrder::littleEndianInt (static_cast<const char*> (bytes.getData()) + 4);
-            const auto pluginSize = 8 + length + 1;
-            if (pluginSize <= bytes.getSize())
-            {
-                project.pluginBytes.append (bytes.getData(), pluginSize);
-                project.wrapperTail.append (static_cast<const char*> (bytes.getData()) + pluginSize, bytes.getSize() - pluginSize);
-            }
-        }
-        return project;
-    }
-
-    void openProjectWithPluginBytes (juce::AudioPluginInstance& instance, const ProjectState& project,
-                                     juce::MemoryBlock bytes)
-    {
-        bytes.append (project.wrapperTail.getData(), project.wrapperTail.getSize());
-
-        juce::XmlElement host (*project.host);
-        host.getChildByName ("IComponent")->deleteAllTextElements();
-        host.getChildByName ("IComponent")->addTextElement (bytes.toBase64Encoding());
-
-        juce::MemoryBlock hostBlob;
-        juce::AudioProcessor::copyXmlToBinary (host, hostBlob);
-        instance.setStateInformation (hostBlob.getData(), (int) hostBlob.getSize());
-    }
-
-    void openProject (juce::AudioPluginInstance& instance, const ProjectState& project)
-    {
-        juce::MemoryBlock bytes;
-        juce::AudioProcessor::copyXmlToBinary (*project.plugin, bytes);
-        openProjectWithPluginBytes (instance, project, bytes);
-    }
-
-    juce::XmlElement* savedRecord (const ProjectState& project)
-    {
-        return project.plugin != nullptr ? project.plugin->getChildByName ("VELMORA_PRESET") : nullptr;
-    }
-
     juce::AudioBuffer<float> playChord (juce::AudioPluginInstance& instance)
     {
         juce::MidiBuffer midi;
