@@ -44,9 +44,12 @@ public:
     void stepVisiblePreset (int delta);
     void loadSelectedPreset();
 
-    // Preset file dialogs
+    // Preset file dialogs: opened by the window, owned by the processor.
     void loadPresetFromDisk();
     void saveCurrentPreset();
+    // The user presets, with the current one selected, as after a file was
+    // loaded or saved.
+    void showUserPresets();
 
 private:
     template <typename Tag>
@@ -80,17 +83,7 @@ private:
     std::vector<std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment>> knobAttachments;
     std::vector<std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment>> buttonAttachments;
     std::unique_ptr<AboutOverlay> aboutOverlay;
-    std::shared_ptr<juce::FileChooser> fileChooser;
     LayerCache backgroundLayers;
-
-    // What the preset file dialogs do with their answer. A dialog can answer
-    // after the host has closed the window, so each takes a safe pointer and
-    // returns at once when the editor is gone.
-    using SafeEditorPointer = juce::Component::SafePointer<VelmoraAudioProcessorEditor>;
-    static void presetFileChosenForLoad (SafeEditorPointer editor, const juce::File& file);
-    static void presetFileChosenForSave (SafeEditorPointer editor, const juce::File& file);
-    static void replacePresetAnswered (SafeEditorPointer editor, const juce::File& target, int result);
-    static void savePresetAs (SafeEditorPointer editor, const juce::File& target);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VelmoraAudioProcessorEditor)
 };

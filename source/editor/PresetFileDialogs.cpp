@@ -1,87 +1,157 @@
+#include "PresetFileDialogs.h"
+
 #include "PluginEditor.h"
 #include "PresetFileNames.h"
 
-// Each dialog's callback also holds the chooser itself, so a dialog stays
-// alive while open even after a newer one, or the editor's destructor, has
-// released `fileChooser`.
+VelmoraPresetFileDialogs::VelmoraPresetFileDialogs (VelmoraAudioProcessor& p) : processor (p) {}
 
-void VelmoraAudioProcessorEditor::loadPresetFromDisk()
+VelmoraPresetFileDialogs::~VelmoraPresetFileDialogs()
 {
-    fileChooser = std::make_shared<juce::FileChooser> ("Load Velmora preset", audioProcessor.getUserPresetDirectory(),
-                                                       "*.vmpreset", true, false, nullptr);
-
-    fileChooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
-                              [editor = SafeEditorPointer (this), chooser = fileChooser] (const juce::FileChooser&)
-                              {
-                                  presetFileChosenForLoad (editor, chooser->getResult());
-                              });
+    closeAll();
 }
 
-void VelmoraAudioProcessorEditor::saveCurrentPreset()
+void VelmoraPresetFileDialogs::openLoadDialog()
 {
-    const auto initialFile = velmora::makeProposedPresetFile (audioProcessor.getUserPresetDirectory(),
-                                                              audioProcessor.getCurrentPresetName());
-
-    fileChooser = std::make_shared<juce::FileChooser> ("Save Velmora preset", initialFile, "*.vmpreset", true, false, nullptr);
-
-    fileChooser->launchAsync (juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
-                                  | juce::FileBrowserComponent::warnAboutOverwriting,
-                              [editor = SafeEditorPointer (this), chooser = fileChooser] (const juce::FileChooser&)
-                              {
-                                  presetFileChosenForSave (editor, chooser->getResult());
-                              });
+    launch (std::make_unique<juce::FileChooser> ("Load Velmora preset", processor.getUserPresetDirectory(),
+                                                 "*.vmpreset", true, false, nullptr),
+            juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
+            &VelmoraPresetFileDialogs::presetFileChosenForLoad);
 }
 
-void VelmoraAudioProcessorEditor::presetFileChosenForLoad (SafeEditorPointer editor, const juce::File& file)
+void VelmoraPresetFileDialogs::openSaveDialog()
 {
-    if (editor == nullptr || file == juce::File())
+    const auto initialFile = velmora::makeProposedPresetFile (processor.getUserPresetDirectory(),
+                                                              processor.getCurrentPresetName());
+
+    launch (std::make_unique<juce::FileChooser> ("Save Velmora preset", initialFile, "*.vmpreset", true, false, nullptr),
+            juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
+                | juce::FileBrowserComponent::warnAboutOverwriting,
+            &VelmoraPresetFileDialogs::presetFileChosenForSave);
+}
+
+bool VelmoraPresetFileDialogs::isAnyDialogOpen() const
+{
+    return ! openChoosers.empty() || replaceQuestion != nullptr;
+}
+
+// The chooser's callback is only ever called while the chooser lives, and
+// every chooser lives in openChoosers until it has answered or this closes it.
+void VelmoraPresetFileDialogs::launch (std::unique_ptr<juce::FileChooser> chooser, int flags,
+                                       void (VelmoraPresetFileDialogs::*chosen) (const juce::File&))
+{
+    auto& launched = *openChoosers.emplace_back (std::move (chooser));
+
+    launched.launchAsync (flags, [this, chosen] (const juce::FileChooser& answered)
+    {
+        const auto file = answered.getResult();
+
+        // Kept until this returns: the framework is still inside the chooser.
+        std::unique_ptr<juce::FileChooser> finished;
+        for (auto it = openChoosers.begin(); it != openChoosers.end(); ++it)
+        {
+            if (it->get() == &answered)
+            {
+                finished = std::move (*it);
+                openChoosers.erase (it);
+                break;
+            }
+        }
+
+        (this->*chosen) (file);
+    });
+}
+
+void VelmoraPresetFileDialogs::presetFileChosenForLoad (const juce::File& file)
+{
+    if (file == juce::File() || ! processor.loadUserPresetFromFile (file))
         return;
 
-    if (! editor->audioProcessor.loadUserPresetFromFile (file))
-        return;
-
-    editor->categoryBox.setText ("User", juce::dontSendNotification);
-    editor->refreshPresetControls();
+    showUserPresetsInWindow();
 }
 
-void VelmoraAudioProcessorEditor::presetFileChosenForSave (SafeEditorPointer editor, const juce::File& file)
+void VelmoraPresetFileDialogs::presetFileChosenForSave (const juce::File& file)
 {
-    if (editor == nullptr || file == juce::File())
+    if (file == juce::File())
         return;
 
     const auto target = velmora::withPresetFileExtension (file);
     if (target == file || ! target.exists())
-    {
-        savePresetAs (editor, target);
-        return;
-    }
-
-    // The dialog only asked about the file the user picked; the extension
-    // rule has led to another one that is already there.
-    juce::AlertWindow::showOkCancelBox (juce::MessageBoxIconType::WarningIcon, "Replace preset?",
-                                        "A preset file named \"" + target.getFileName()
-                                            + "\" already exists in this folder. Do you want to replace it?",
-                                        "Replace", "Cancel", nullptr,
-                                        juce::ModalCallbackFunction::create ([editor, target] (int result)
-                                        {
-                                            replacePresetAnswered (editor, target, result);
-                                        }));
+        savePresetAs (target);
+    else
+        // The dialog only asked about the file the user picked; the extension
+        // rule has led to another one that is already there.
+        askBeforeReplacing (target);
 }
 
-void VelmoraAudioProcessorEditor::replacePresetAnswered (SafeEditorPointer editor, const juce::File& target, int result)
+void VelmoraPresetFileDialogs::askBeforeReplacing (const juce::File& target)
 {
-    if (result == 1)
-        savePresetAs (editor, target);
+    // A previous question still open is answered with Cancel.
+    if (auto* previous = replaceQuestion.getComponent())
+        delete previous;
+
+    auto* question = juce::LookAndFeel::getDefaultLookAndFeel().createAlertWindow (
+        "Replace preset?",
+        "A preset file named \"" + target.getFileName() + "\" already exists in this folder. Do you want to replace it?",
+        "Replace", "Cancel", {}, juce::MessageBoxIconType::WarningIcon, 2, nullptr);
+
+    replaceQuestion = question;
+    question->enterModalState (true, juce::ModalCallbackFunction::create (
+                                         [dialogs = juce::WeakReference<VelmoraPresetFileDialogs> (this), target] (int result)
+                                         {
+                                             if (dialogs != nullptr && result == 1)
+                                                 dialogs->savePresetAs (target);
+                                         }),
+                               true);
 }
 
-void VelmoraAudioProcessorEditor::savePresetAs (SafeEditorPointer editor, const juce::File& target)
+void VelmoraPresetFileDialogs::savePresetAs (const juce::File& target)
 {
-    if (editor == nullptr)
+    if (processor.saveCurrentPresetToFile (target, target.getFileNameWithoutExtension(), "User"))
+        showUserPresetsInWindow();
+}
+
+// The window that opened the dialog may be gone, and another one open.
+void VelmoraPresetFileDialogs::showUserPresetsInWindow()
+{
+    if (auto* editor = dynamic_cast<VelmoraAudioProcessorEditor*> (processor.getActiveEditor()))
+        editor->showUserPresets();
+}
+
+void VelmoraPresetFileDialogs::closeAll()
+{
+    if (! isAnyDialogOpen())
         return;
 
-    if (! editor->audioProcessor.saveCurrentPresetToFile (target, target.getFileNameWithoutExtension(), "User"))
+    // A host may release the processor on a thread other than the one that
+    // runs the dialogs.
+    const juce::MessageManagerLock lock;
+    if (! lock.lockWasGained())
         return;
 
-    editor->categoryBox.setText ("User", juce::dontSendNotification);
-    editor->refreshPresetControls();
+    // Each chooser closes its dialog (or ends the desktop's dialog program)
+    // without calling back.
+    openChoosers.clear();
+
+    // Its callback finds this gone and saves nothing.
+    if (auto* question = replaceQuestion.getComponent())
+        delete question;
+}
+
+//==============================================================================
+// The window's side: its SAVE and LOAD buttons, and what it shows afterwards.
+
+void VelmoraAudioProcessorEditor::loadPresetFromDisk()
+{
+    audioProcessor.getPresetFileDialogs().openLoadDialog();
+}
+
+void VelmoraAudioProcessorEditor::saveCurrentPreset()
+{
+    audioProcessor.getPresetFileDialogs().openSaveDialog();
+}
+
+void VelmoraAudioProcessorEditor::showUserPresets()
+{
+    categoryBox.setText ("User", juce::dontSendNotification);
+    refreshPresetControls();
 }

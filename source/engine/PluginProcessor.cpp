@@ -3,10 +3,12 @@
 #include "PeakLimit.h"
 #include "PortableMath.h"
 #include "PluginEditor.h"
+#include "PresetFileDialogs.h"
 
 VelmoraAudioProcessor::VelmoraAudioProcessor()
     : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
-      parameterTree (*this, nullptr, juce::Identifier ("Parameters"), createParameterLayout())
+      parameterTree (*this, nullptr, juce::Identifier ("Parameters"), createParameterLayout()),
+      presetFileDialogs (std::make_unique<VelmoraPresetFileDialogs> (*this))
 {
     for (int i = 0; i < ParameterIDs::count; ++i)
     {

@@ -3,6 +3,7 @@
 #include <array>
 #include <atomic>
 #include <limits>
+#include <memory>
 #include <vector>
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -19,6 +20,8 @@
 
 template <typename Tag>
 struct VelmoraTestAccess;
+
+class VelmoraPresetFileDialogs;
 
 class VelmoraAudioProcessor : public juce::AudioProcessor
 {
@@ -114,6 +117,10 @@ public:
     void reloadUserPresetsFromDisk();
     bool loadUserPresetFromFile (const juce::File& file);
     bool saveCurrentPresetToFile (const juce::File& file, const juce::String& name, const juce::String& category);
+
+    // The file dialogs its windows open; they outlive the window that opened
+    // them and close with the processor.
+    VelmoraPresetFileDialogs& getPresetFileDialogs() noexcept { return *presetFileDialogs; }
 
 private:
     template <typename Tag>
@@ -261,6 +268,9 @@ private:
     // differs on disk from this was changed by another instance.
     mutable velmora::FavouriteIds presetFavouritesOnDisk;
     void takeInFavouritesChangedElsewhere (const juce::StringArray& idsOnDisk);
+
+    // Last, so that its dialogs close before anything they act on goes.
+    std::unique_ptr<VelmoraPresetFileDialogs> presetFileDialogs;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VelmoraAudioProcessor)
 };

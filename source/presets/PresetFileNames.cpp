@@ -25,7 +25,14 @@ namespace velmora
 
     juce::String makeProposedPresetFileName (const juce::String& presetName)
     {
-        const auto kept = presetName.removeCharacters (charactersRefusedInFileNames());
+        auto kept = presetName.removeCharacters (charactersRefusedInFileNames());
+
+        // The framework's own dialog reads a name it takes for an absolute
+        // path (one starting with "~" on Linux, a home folder) as that path,
+        // and would save outside the folder.
+        while (kept.isNotEmpty() && juce::File::isAbsolutePath (kept))
+            kept = kept.substring (1);
+
         return kept.isNotEmpty() ? kept : juce::String ("Velmora Preset");
     }
 

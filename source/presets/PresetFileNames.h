@@ -15,7 +15,8 @@ namespace velmora
     // The file name (without extension) a save dialog proposes for a preset.
     // A preset file can set its name to anything, so the characters that would
     // lead out of the folder or that the platform refuses in a file name are
-    // dropped; "Velmora Preset" stands in when nothing is left.
+    // dropped, and so is a start that a dialog reads as an absolute path (a
+    // leading "~" on Linux); "Velmora Preset" stands in when nothing is left.
     juce::String makeProposedPresetFileName (const juce::String& presetName);
 
     // The proposed name plus the extension, always directly inside `folder`;

@@ -78,9 +78,8 @@ namespace
             PresetStripTest::TearDown();
         }
 
-        Strip::SafeEditor safeEditor() { return Strip::SafeEditor (editor.get()); }
-        void chooseForSave (const juce::File& file) { Strip::fileChosenForSave (safeEditor(), file); }
-        void chooseForLoad (const juce::File& file) { Strip::fileChosenForLoad (safeEditor(), file); }
+        void chooseForSave (const juce::File& file) { Strip::fileChosenForSave (*processor, file); }
+        void chooseForLoad (const juce::File& file) { Strip::fileChosenForLoad (*processor, file); }
 
         // Away from "User", with a tweak a reload would undo.
         void leaveUserCategory()
@@ -203,7 +202,7 @@ TEST_F (PresetFileDialogTest, LoadingShowsTheUserListOnlyWhenTheFileHeldAPreset)
     EXPECT_EQ (processor->getCurrentFactoryPresetIndex(), processor->getBuiltInFactoryPresetCount());
 }
 
-TEST_F (PresetFileDialogTest, AnswersArrivingAfterTheWindowClosedDoNothing)
+TEST_F (PresetFileDialogTest, AnswersArrivingAfterTheWindowClosedAreCarriedOut)
 {
     ElsewhereFolder elsewhere;
     VelmoraPresetData found;
@@ -217,20 +216,44 @@ TEST_F (PresetFileDialogTest, AnswersArrivingAfterTheWindowClosedDoNothing)
     chooseForSave (userPresetFolder().getChildFile ("Pad 1.5"));
     auto* alert = openAlertWindow();
     ASSERT_NE (alert, nullptr);
-
-    const auto gone = safeEditor();
-    editor.reset();
-    ASSERT_EQ (gone, nullptr);
+    closeWindow();
 
     clickInAlert (*alert, "Replace");
-    Strip::fileChosenForLoad (gone, valid);
-    Strip::fileChosenForSave (gone, userPresetFolder().getChildFile ("Night Pad"));
-    Strip::fileChosenForSave (gone, userPresetFolder().getChildFile ("Pad 1.5"));
+    EXPECT_EQ (openAlertWindow(), nullptr);
+    EXPECT_EQ (presetNameIn (existing), "Pad 1");
+    EXPECT_EQ (processor->getCurrentPresetName(), "Pad 1");
+
+    chooseForLoad (valid);
+    EXPECT_EQ (processor->getCurrentPresetName(), "Found Pad");
+    chooseForSave (userPresetFolder().getChildFile ("Night Pad"));
+    EXPECT_EQ (presetNameIn (userPresetFolder().getChildFile ("Night Pad.vmpreset")), "Night Pad");
+    EXPECT_EQ (processor->getCurrentPresetName(), "Night Pad");
+    EXPECT_EQ (processor->getFactoryPresetNames ("User"), juce::StringArray ({ "Pad 1", "Found Pad", "Night Pad" }));
+
+    // A window opened afterwards shows the result as after any save.
+    editor.reset (dynamic_cast<VelmoraAudioProcessorEditor*> (processor->createEditorIfNeeded()));
+    ASSERT_NE (editor, nullptr);
+    EXPECT_EQ (presetBox().getText(), plainRow + "Night Pad");
+
+    // An answer while a new window is open shows in that window.
+    chooseForLoad (valid);
+    EXPECT_EQ (categoryBox().getText(), "User");
+    EXPECT_EQ (presetBox().getText(), plainRow + "Found Pad");
+}
+
+TEST_F (PresetFileDialogTest, ReleasingTheProcessorClosesItsQuestionUnanswered)
+{
+    const auto existing = userPresetFolder().getChildFile ("Pad 1.vmpreset");
+    ASSERT_TRUE (existing.replaceWithText ("someone else's file"));
+
+    chooseForSave (userPresetFolder().getChildFile ("Pad 1.5"));
+    ASSERT_NE (openAlertWindow(), nullptr);
+    EXPECT_TRUE (processor->getPresetFileDialogs().isAnyDialogOpen());
+
+    close();
+    pumpMessages (50);
 
     EXPECT_EQ (openAlertWindow(), nullptr);
     EXPECT_EQ (existing.loadFileAsString(), "someone else's file");
     EXPECT_EQ (fileNamesIn (userPresetFolder()), juce::StringArray ("Pad 1.vmpreset"));
-    EXPECT_EQ (processor->getCurrentPresetName(), "Ethereal Horizons");
-    EXPECT_EQ (processor->getCurrentFactoryPresetIndex(), 0);
-    EXPECT_TRUE (processor->getFactoryPresetNames ("User").isEmpty());
 }

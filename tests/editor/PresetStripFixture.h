@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "PluginEditor.h"
+#include "PresetFileDialogs.h"
 
 struct PresetStripTag {};
 
@@ -22,9 +23,9 @@ struct VelmoraEditorTestAccess<PresetStripTag>
     static juce::TextButton& inspireButton (E& e) { return e.inspireButton; }
     static juce::TextButton& evolveButton (E& e) { return e.evolveButton; }
 
-    // What the load and save dialogs do with the file the user chose.
-    static void fileChosenForLoad (SafeEditor e, const juce::File& file) { E::presetFileChosenForLoad (e, file); }
-    static void fileChosenForSave (SafeEditor e, const juce::File& file) { E::presetFileChosenForSave (e, file); }
+    // What the processor's load and save dialogs do with the file the user chose.
+    static void fileChosenForLoad (VelmoraAudioProcessor& p, const juce::File& file) { p.getPresetFileDialogs().presetFileChosenForLoad (file); }
+    static void fileChosenForSave (VelmoraAudioProcessor& p, const juce::File& file) { p.getPresetFileDialogs().presetFileChosenForSave (file); }
 };
 
 namespace velmora::test
@@ -67,15 +68,24 @@ namespace velmora::test
             userPresetFolder().deleteRecursively();
         }
 
+        // The window is made and closed as a host does.
         void open()
         {
             processor = std::make_unique<VelmoraAudioProcessor>();
-            editor = std::make_unique<VelmoraAudioProcessorEditor> (*processor);
+            editor.reset (dynamic_cast<VelmoraAudioProcessorEditor*> (processor->createEditorIfNeeded()));
+            ASSERT_NE (editor, nullptr);
+        }
+
+        void closeWindow()
+        {
+            if (editor != nullptr)
+                processor->editorBeingDeleted (editor.get());
+            editor.reset();
         }
 
         void close()
         {
-            editor.reset();
+            closeWindow();
             processor.reset();
         }
 

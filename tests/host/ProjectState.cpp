@@ -59,4 +59,13 @@ namespace velmora::host
     {
         return project.plugin != nullptr ? project.plugin->getChildByName ("VELMORA_PRESET") : nullptr;
     }
+
+    std::pair<juce::String, juce::String> currentPresetOf (juce::AudioPluginInstance& instance)
+    {
+        const auto project = saveProject (instance);
+        const auto* record = savedRecord (project);
+        if (record == nullptr)
+            return {};
+        return { record->getStringAttribute ("currentPresetName"), record->getStringAttribute ("currentPresetCategory") };
+    }
 }

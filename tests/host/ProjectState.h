@@ -26,4 +26,7 @@ namespace velmora::host
 
     // The preset record the plug-in saved with the project.
     juce::XmlElement* savedRecord (const ProjectState& project);
+
+    // The current preset's name and category, as the instance saves them.
+    std::pair<juce::String, juce::String> currentPresetOf (juce::AudioPluginInstance& instance);
 }

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "DesktopDialogs.h"
 #include "HostHarness.h"
 #include "ModuleWindows.h"
 #include "ProjectState.h"
 
 #if JUCE_LINUX
- #include <cstdlib>
  #include <dirent.h>
  #include <unistd.h>
 #endif
@@ -25,16 +25,6 @@ namespace
     void runMessageLoop (int milliseconds)
     {
         juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
-    }
-
-    // The current record's name and category, as the preset strip shows them.
-    std::pair<juce::String, juce::String> currentPreset (juce::AudioPluginInstance& instance)
-    {
-        const auto project = saveProject (instance);
-        const auto* record = savedRecord (project);
-        if (record == nullptr)
-            return {};
-        return { record->getStringAttribute ("currentPresetName"), record->getStringAttribute ("currentPresetCategory") };
     }
 
     // Names as the folder holds them, in bytes: a name cut inside a
@@ -86,48 +76,92 @@ namespace
         EXPECT_EQ (xml->getTagName(), "VELMORA_PRESET");
         EXPECT_EQ (xml->getStringAttribute ("name"), stemText);
 
-        const auto [currentName, currentCategory] = currentPreset (instance);
+        const auto [currentName, currentCategory] = currentPresetOf (instance);
         EXPECT_EQ (currentName, stemText);
         EXPECT_EQ (currentCategory, "User");
     }
+}
 
-    // The framework shows zenity's or kdialog's dialog where either is
-    // installed; hidden from it, it shows its own, as on a machine with
-    // neither. It looks them up once, when the first dialog opens.
-    class DesktopDialogsHidden
+    juce::File presetFolder()
     {
-    public:
-        DesktopDialogsHidden()
+        return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
+            .getChildFile ("Tessavane/Velmora/Presets");
+    }
+
+    // An instance restored from a project whose current preset bears the
+    // name (cut as it comes in); its current name.
+    juce::String openProjectWithPresetNamed (juce::AudioPluginInstance& instance, const juce::String& name)
+    {
+        auto project = saveProject (instance);
+        auto* record = savedRecord (project);
+        if (project.plugin == nullptr || record == nullptr)
+            return {};
+        record->setAttribute ("name", name);
+        record->setAttribute ("currentPresetName", name);
+        record->setAttribute ("currentPresetIsFactory", 0);
+        project.plugin->setAttribute ("factoryPresetIndex", -1);
+        openProject (instance, project);
+        return currentPresetOf (instance).first;
+    }
+
+    enum class Accept { returnKey, saveButton };
+
+    // Clicks SAVE in the instance's window and accepts what the framework's
+    // own dialog proposes; the preset files in the folder afterwards.
+    std::vector<std::string> saveUnderTheProposal (juce::AudioPluginInstance& instance, Accept accept)
+    {
+        auto window = openWindow (instance);
+        EXPECT_NE (window, nullptr);
+        if (window == nullptr)
+            return {};
+        EXPECT_TRUE (runMessageLoopUntil ([&] { return isModuleViewShownAt (*window, saveButton); }));
+
+        NativeWindow dialog = 0;
         {
-            if (const auto* path = std::getenv ("PATH"))
-                oldPath = path;
-            emptyFolder.createDirectory();
-            ::setenv ("PATH", emptyFolder.getFullPathName().toRawUTF8(), 1);
+            const DesktopDialogsHidden hidden;
+            clickAt (*window, saveButton);
+            runMessageLoopUntil ([&] { return (dialog = findShownWindowTitled (dialogTitle)) != 0; });
+        }
+        EXPECT_NE (dialog, 0u) << "no dialog titled \"" << dialogTitle << "\" opened";
+
+        if (dialog != 0 && accept == Accept::returnKey)
+        {
+            pressKey (dialog, Key::returnKey);
+        }
+        else if (dialog != 0)
+        {
+            // Its Save button stands at the right of the row of buttons
+            // along the bottom, clear of the resizing corner.
+            const auto size = boundsOf (dialog);
+            clickInWindow (dialog, { size.getWidth() - 27, size.getHeight() - 24 });
         }
 
-        ~DesktopDialogsHidden()
+        if (dialog != 0)
         {
-            ::setenv ("PATH", oldPath.c_str(), 1);
-            emptyFolder.deleteRecursively();
+            EXPECT_TRUE (runMessageLoopUntil ([] { return findShownWindowTitled (dialogTitle) == 0; }));
+            runMessageLoopUntil ([&] { return ! presetFileNamesIn (presetFolder()).empty(); });
         }
 
-    private:
-        std::string oldPath;
-        juce::File emptyFolder { juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("no-desktop-dialogs", {}) };
-    };
+        if (const auto left = findShownWindowTitled (dialogTitle))
+        {
+            pressKey (left, Key::escapeKey);
+            runMessageLoopUntil ([] { return findShownWindowTitled (dialogTitle) == 0; });
+        }
+
+        runMessageLoop (400);
+        window.reset();
+        runMessageLoop (100);
+        return presetFileNamesIn (presetFolder());
+    }
 }
 
 TEST (SaveDialogHost, AcceptingTheProposedNameSavesThePresetUnderThatName)
 {
-    const auto folder = juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
-                            .getChildFile ("Tessavane/Velmora/Presets");
-
     const auto repeated = [] (juce::juce_wchar c, int times)
     {
         return juce::String::repeatedString (juce::String::charToString (c), times);
     };
 
-    enum class Accept { returnKey, saveButton };
     struct Case
     {
         const char* what;
@@ -147,69 +181,49 @@ TEST (SaveDialogHost, AcceptingTheProposedNameSavesThePresetUnderThatName)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        ASSERT_TRUE (folder.deleteRecursively());
+        ASSERT_TRUE (presetFolder().deleteRecursively());
 
-        // A project whose current preset bears the name.
         auto instance = loadInstance();
         ASSERT_NE (instance, nullptr);
-        auto project = saveProject (*instance);
-        ASSERT_NE (project.plugin, nullptr);
-        auto* record = savedRecord (project);
-        ASSERT_NE (record, nullptr);
-        record->setAttribute ("name", c.presetName);
-        record->setAttribute ("currentPresetName", c.presetName);
-        record->setAttribute ("currentPresetIsFactory", 0);
-        project.plugin->setAttribute ("factoryPresetIndex", -1);
-        openProject (*instance, project);
-        const auto presetName = currentPreset (*instance).first;
+        const auto presetName = openProjectWithPresetNamed (*instance, c.presetName);
         ASSERT_TRUE (c.presetName.startsWith (presetName) && presetName.isNotEmpty());
 
-        auto window = openWindow (*instance);
-        ASSERT_NE (window, nullptr);
-        ASSERT_TRUE (runMessageLoopUntil ([&] { return isModuleViewShownAt (*window, saveButton); }));
+        const auto names = saveUnderTheProposal (*instance, c.accept);
+        if (names.size() == 1)
+            expectSavedUnderProposedName (*instance, presetFolder(), names.front(), presetName);
+        else
+            ADD_FAILURE() << names.size() << " preset files saved";
+    }
+}
 
-        NativeWindow dialog = 0;
-        {
-            const DesktopDialogsHidden hidden;
-            clickAt (*window, saveButton);
-            runMessageLoopUntil ([&] { return (dialog = findShownWindowTitled (dialogTitle)) != 0; });
-        }
-        EXPECT_NE (dialog, 0u) << "no dialog titled \"" << dialogTitle << "\" opened";
+// The framework's own dialog reads a name starting with "~" in its field as
+// a home folder, and saved such a preset outside the preset folder (in the
+// root folder, for a host started there), or nowhere.
+TEST (SaveDialogHost, AcceptingTheProposalForANameReadAsAHomeFolderSavesInThePresetFolder)
+{
+    const struct { const char* presetName; const char* fileName; } cases[] = {
+        { "~root",    "root.vmpreset" },
+        { "~",        "Velmora Preset.vmpreset" },
+        { "~~x pad",  "x pad.vmpreset" },
+    };
 
-        // Taking the name it proposes.
-        if (dialog != 0 && c.accept == Accept::returnKey)
-        {
-            pressKey (dialog, Key::returnKey);
-        }
-        else if (dialog != 0)
-        {
-            // Its Save button stands at the right of the row of buttons
-            // along the bottom, clear of the resizing corner.
-            const auto size = boundsOf (dialog);
-            clickInWindow (dialog, { size.getWidth() - 27, size.getHeight() - 24 });
-        }
+    const auto workingFolder = juce::File::getCurrentWorkingDirectory();
 
-        if (dialog != 0)
-        {
-            EXPECT_TRUE (runMessageLoopUntil ([] { return findShownWindowTitled (dialogTitle) == 0; }));
-            runMessageLoopUntil ([&] { return ! presetFileNamesIn (folder).empty(); });
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.presetName);
+        ASSERT_TRUE (presetFolder().deleteRecursively());
 
-            const auto names = presetFileNamesIn (folder);
-            if (names.size() == 1)
-                expectSavedUnderProposedName (*instance, folder, names.front(), presetName);
-            else
-                ADD_FAILURE() << names.size() << " preset files saved";
-        }
+        auto instance = loadInstance();
+        ASSERT_NE (instance, nullptr);
+        ASSERT_EQ (openProjectWithPresetNamed (*instance, c.presetName), c.presetName);
 
-        if (const auto left = findShownWindowTitled (dialogTitle))
-        {
-            pressKey (left, Key::escapeKey);
-            runMessageLoopUntil ([] { return findShownWindowTitled (dialogTitle) == 0; });
-        }
+        const auto names = saveUnderTheProposal (*instance, Accept::returnKey);
+        EXPECT_EQ (names, std::vector<std::string> { c.fileName });
 
-        runMessageLoop (400);
-        window.reset();
-        runMessageLoop (100);
+        const auto stem = juce::String (c.fileName).upToLastOccurrenceOf (extension, false, false);
+        EXPECT_EQ (currentPresetOf (*instance), std::make_pair (stem, juce::String ("User")));
+        EXPECT_TRUE (workingFolder.findChildFiles (juce::File::findFilesAndDirectories, false, "~*").isEmpty());
     }
 }
 #endif

@@ -34,7 +34,15 @@ TEST (PresetFileNames, ProposedNamesKeepEverythingButWhatLeavesTheFolder)
         { "Pad #2",           "Pad #2" },
         { "Pad 1.5",          "Pad 1.5" },
         { "..",               ".." },
+       #if JUCE_WINDOWS
         { "~root",            "~root" },
+       #else
+        // Read as someone's home folder.
+        { "~root",            "root" },
+        { "~",                "Velmora Preset" },
+        { "~~/~x",            "x" },
+       #endif
+        { "Pad ~2",           "Pad ~2" },
         { "../../escape",     "....escape" },
         { "a\\b/c",           "abc" },
         { "/",                "Velmora Preset" },
@@ -58,12 +66,14 @@ TEST (PresetFileNames, ProposedNamesKeepEverythingButWhatLeavesTheFolder)
 
 TEST (PresetFileNames, ProposedFileStaysDirectlyInThePresetFolder)
 {
-    for (const auto* presetName : { "Night Pad", "../../../etc/passwd", "~", "~root/x", "..", ".", "/", "" })
+    for (const auto* presetName : { "Night Pad", "../../../etc/passwd", "~", "~root/x", "~/x", "/~x", "..", ".", "/", "" })
     {
         const auto file = velmora::makeProposedPresetFile (folder, presetName);
         EXPECT_EQ (file.getParentDirectory(), folder) << presetName;
         EXPECT_TRUE (file.getFileName().endsWith (".vmpreset")) << presetName;
         EXPECT_EQ (file.getFileNameWithoutExtension(), velmora::makeProposedPresetFileName (presetName)) << presetName;
+        // As the framework's own dialog reads the name in its field.
+        EXPECT_EQ (folder.getChildFile (file.getFileName()), file) << presetName;
     }
 
     EXPECT_EQ (velmora::makeProposedPresetFile (folder, ""), folder.getChildFile ("Velmora Preset.vmpreset"));

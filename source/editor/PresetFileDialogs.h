@@ -1,0 +1,51 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+class VelmoraAudioProcessor;
+
+template <typename Tag>
+struct VelmoraEditorTestAccess;
+
+// The SAVE and LOAD dialogs of one processor and what is done with their
+// answers. They belong to the processor, not to its window: a dialog the
+// host leaves open when it closes the window is still carried out, and
+// releasing the processor closes every dialog it has open, unanswered, so
+// that none outlives it or the framework that shows it.
+class VelmoraPresetFileDialogs
+{
+public:
+    explicit VelmoraPresetFileDialogs (VelmoraAudioProcessor& processor);
+    ~VelmoraPresetFileDialogs();
+
+    void openLoadDialog();
+    void openSaveDialog();
+
+    // Whether any dialog, or the question that may follow SAVE, is open.
+    bool isAnyDialogOpen() const;
+
+private:
+    template <typename Tag>
+    friend struct VelmoraEditorTestAccess;
+
+    // What the dialogs do with the file chosen; the empty file stands for a
+    // cancelled dialog.
+    void presetFileChosenForLoad (const juce::File& file);
+    void presetFileChosenForSave (const juce::File& file);
+    void savePresetAs (const juce::File& target);
+    void askBeforeReplacing (const juce::File& target);
+
+    void launch (std::unique_ptr<juce::FileChooser> chooser, int flags, void (VelmoraPresetFileDialogs::*chosen) (const juce::File&));
+    void showUserPresetsInWindow();
+    void closeAll();
+
+    VelmoraAudioProcessor& processor;
+    std::vector<std::unique_ptr<juce::FileChooser>> openChoosers;
+    juce::Component::SafePointer<juce::AlertWindow> replaceQuestion;
+
+    JUCE_DECLARE_WEAK_REFERENCEABLE (VelmoraPresetFileDialogs)
+    JUCE_DECLARE_NON_COPYABLE (VelmoraPresetFileDialogs)
+};

@@ -1,0 +1,218 @@
+#include <gtest/gtest.h>
+
+#include "DesktopDialogs.h"
+#include "HostHarness.h"
+#include "ModuleWindows.h"
+#include "ProjectState.h"
+
+using namespace velmora::host;
+
+// The module's SAVE and LOAD dialogs while the host closes its window and
+// releases it, as a user closes a project or quits with a dialog still open.
+#if JUCE_LINUX
+namespace
+{
+    // In the window at its design size.
+    constexpr juce::Point<int> saveButton { 653, 668 };
+    constexpr juce::Point<int> loadButton { 709, 668 };
+    const juce::String saveTitle { "Save Velmora preset" };
+    const juce::String loadTitle { "Load Velmora preset" };
+
+    enum class Dialog { save, load };
+
+    juce::File presetFolder()
+    {
+        return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
+            .getChildFile ("Tessavane/Velmora/Presets");
+    }
+
+    juce::StringArray presetFilesIn (const juce::File& folder)
+    {
+        juce::StringArray names;
+        for (const auto& file : folder.findChildFiles (juce::File::findFiles, false, "*.vmpreset"))
+            names.add (file.getFileName());
+        return names;
+    }
+
+    void runMessageLoop (int milliseconds)
+    {
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+    }
+
+    // An instance with its window open, as a host shows it.
+    struct Shown
+    {
+        std::unique_ptr<juce::AudioPluginInstance> instance = loadInstance();
+        std::unique_ptr<juce::AudioProcessorEditor> window = instance != nullptr ? openWindow (*instance) : nullptr;
+
+        bool isReady() const
+        {
+            return window != nullptr && runMessageLoopUntil ([this] { return isModuleViewShownAt (*window, saveButton); });
+        }
+
+        void closeWindow()
+        {
+            window.reset();
+            runMessageLoop (50);
+        }
+
+        void release()
+        {
+            window.reset();
+            instance.reset();
+            runMessageLoop (50);
+        }
+    };
+
+    // Clicks SAVE or LOAD; the framework's own dialog, when one opened.
+    NativeWindow openDialogIn (Shown& shown, Dialog dialog)
+    {
+        const auto title = dialog == Dialog::save ? saveTitle : loadTitle;
+        clickAt (*shown.window, dialog == Dialog::save ? saveButton : loadButton);
+        NativeWindow opened = 0;
+        runMessageLoopUntil ([&] { return (opened = findShownWindowTitled (title)) != 0; });
+        return opened;
+    }
+
+    // The preset a dialog's answer leads to: a file of its own outside the
+    // preset folder.
+    juce::File writeFoundPreset()
+    {
+        const auto folder = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("Elsewhere");
+        folder.createDirectory();
+        const auto file = folder.getChildFile ("found.vmpreset");
+        file.replaceWithText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                              "<VELMORA_PRESET name=\"Found Pad\" category=\"Cinematic\"/>\n");
+        return file;
+    }
+}
+
+TEST (DialogLifetimeHost, ReleasingAnInstanceClosesItsOpenDialogsUnanswered)
+{
+    const struct { const char* what; Dialog dialog; bool windowClosedFirst; } cases[] = {
+        { "SAVE, window open", Dialog::save, false },
+        { "LOAD, window open", Dialog::load, false },
+        { "SAVE, window closed first", Dialog::save, true },
+        { "LOAD, window closed first", Dialog::load, true },
+    };
+
+    const DesktopDialogsHidden hidden;
+    presetFolder().deleteRecursively();
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto title = c.dialog == Dialog::save ? saveTitle : loadTitle;
+
+        Shown shown;
+        ASSERT_TRUE (shown.isReady());
+        ASSERT_NE (openDialogIn (shown, c.dialog), 0u);
+
+        if (c.windowClosedFirst)
+        {
+            shown.closeWindow();
+            EXPECT_NE (findShownWindowTitled (title), 0u) << "the dialog stays while the instance lives";
+        }
+
+        // The framework shuts down with the last instance: a dialog left on
+        // its stack brought the host down here.
+        shown.release();
+
+        EXPECT_TRUE (runMessageLoopUntil ([&] { return findShownWindowTitled (title) == 0; }, 2000));
+        EXPECT_TRUE (presetFilesIn (presetFolder()).isEmpty());
+    }
+}
+
+TEST (DialogLifetimeHost, ReleasingOneInstanceLeavesTheOthersDialogWorking)
+{
+    const DesktopDialogsHidden hidden;
+    presetFolder().deleteRecursively();
+
+    Shown released, kept;
+    ASSERT_TRUE (released.isReady());
+    ASSERT_TRUE (kept.isReady());
+    ASSERT_NE (openDialogIn (released, Dialog::load), 0u);
+    const auto dialog = openDialogIn (kept, Dialog::save);
+    ASSERT_NE (dialog, 0u);
+
+    released.release();
+    EXPECT_TRUE (runMessageLoopUntil ([] { return findShownWindowTitled (loadTitle) == 0; }, 2000));
+    ASSERT_EQ (findShownWindowTitled (saveTitle), dialog);
+
+    pressKey (dialog, Key::returnKey);
+    EXPECT_TRUE (runMessageLoopUntil ([] { return ! presetFilesIn (presetFolder()).isEmpty(); }));
+    EXPECT_EQ (presetFilesIn (presetFolder()), juce::StringArray ("Ethereal Horizons.vmpreset"));
+    EXPECT_EQ (currentPresetOf (*kept.instance), std::make_pair (juce::String ("Ethereal Horizons"), juce::String ("User")));
+
+    kept.release();
+}
+
+// Where zenity or kdialog shows the dialog, the plug-in's process waits for
+// the program's answer; it must not be left running.
+TEST (DialogLifetimeHost, ReleasingAnInstanceEndsTheDesktopsDialogProgram)
+{
+    presetFolder().deleteRecursively();
+
+    for (const auto* program : { "zenity", "kdialog" })
+    {
+        for (const bool windowClosedFirst : { false, true })
+        {
+            SCOPED_TRACE (juce::String (program) + (windowClosedFirst ? ", window closed first" : ", window open"));
+            const FakeDesktopDialog fake (program);
+
+            Shown shown;
+            ASSERT_TRUE (shown.isReady());
+            clickAt (*shown.window, saveButton);
+            ASSERT_TRUE (runMessageLoopUntil ([&] { return fake.isRunning(); }));
+            EXPECT_TRUE (fake.arguments().contains ("Ethereal Horizons.vmpreset"));
+
+            if (windowClosedFirst)
+                shown.closeWindow();
+            shown.release();
+
+            EXPECT_TRUE (runMessageLoopUntil ([&] { return ! fake.isRunning(); }, 2000));
+            fake.answer (presetFolder().getChildFile ("Too Late.vmpreset"));
+            runMessageLoop (200);
+            EXPECT_TRUE (presetFilesIn (presetFolder()).isEmpty());
+        }
+    }
+}
+
+TEST (DialogLifetimeHost, ChoicesMadeAfterTheWindowClosedAreCarriedOut)
+{
+    presetFolder().deleteRecursively();
+
+    {
+        SCOPED_TRACE ("SAVE in the framework's own dialog");
+        const DesktopDialogsHidden hidden;
+        Shown shown;
+        ASSERT_TRUE (shown.isReady());
+        const auto dialog = openDialogIn (shown, Dialog::save);
+        ASSERT_NE (dialog, 0u);
+
+        shown.closeWindow();
+        pressKey (dialog, Key::returnKey);
+
+        EXPECT_TRUE (runMessageLoopUntil ([] { return ! presetFilesIn (presetFolder()).isEmpty(); }));
+        EXPECT_EQ (presetFilesIn (presetFolder()), juce::StringArray ("Ethereal Horizons.vmpreset"));
+        EXPECT_EQ (currentPresetOf (*shown.instance), std::make_pair (juce::String ("Ethereal Horizons"), juce::String ("User")));
+        shown.release();
+    }
+
+    {
+        SCOPED_TRACE ("LOAD in the desktop's dialog program");
+        const auto found = writeFoundPreset();
+        const FakeDesktopDialog fake ("zenity");
+        Shown shown;
+        ASSERT_TRUE (shown.isReady());
+        clickAt (*shown.window, loadButton);
+        ASSERT_TRUE (runMessageLoopUntil ([&] { return fake.isRunning(); }));
+
+        shown.closeWindow();
+        fake.answer (found);
+
+        EXPECT_TRUE (runMessageLoopUntil ([&] { return currentPresetOf (*shown.instance).first == "Found Pad"; }));
+        shown.release();
+    }
+}
+#endif
