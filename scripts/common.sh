@@ -24,6 +24,8 @@ BUILD_PACKAGES=(
     libasound2-dev libx11-dev libxext-dev libxrandr-dev libxinerama-dev libxcursor-dev
     libfreetype-dev libfontconfig1-dev fonts-dejavu-core
     libcurl4-openssl-dev libgtk-3-dev libwebkit2gtk-4.0-dev
+    # Applies the build's fix to a copy of JUCE's VST3 wrapper.
+    patch
 )
 
 # Liberation Sans, an interface face without the favourite stars, for the

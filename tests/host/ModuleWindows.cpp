@@ -6,6 +6,7 @@
  #include <gtest/gtest.h>
  #include <X11/Xatom.h>
  #include <X11/Xlib.h>
+ #include <X11/Xutil.h>
  #include <X11/keysym.h>
 
 namespace velmora::host
@@ -204,6 +205,44 @@ namespace velmora::host
         const auto target = windowAt (connection.display, top, rootX, rootY);
         XTranslateCoordinates (connection.display, root, target, rootX, rootY, &x, &y, &child);
         sendButtonClick (connection.display, target, x, y);
+    }
+
+    std::vector<juce::uint32> pixelsShownIn (juce::Component& hostWindow, juce::Rectangle<int> area)
+    {
+        const Connection connection;
+        const auto top = topOf (hostWindow);
+        if (connection.display == nullptr || top == 0)
+            return {};
+
+        auto* display = connection.display;
+        XRaiseWindow (display, top);
+        XSync (display, False);
+
+        int rootX = 0, rootY = 0, x = 0, y = 0;
+        ::Window child = 0;
+        const auto root = DefaultRootWindow (display);
+        const auto centre = area.getCentre();
+        XTranslateCoordinates (display, top, root, centre.x, centre.y, &rootX, &rootY, &child);
+        const auto shown = windowAt (display, top, rootX, rootY);
+        XTranslateCoordinates (display, top, shown, area.getX(), area.getY(), &x, &y, &child);
+
+        XWindowAttributes attributes {};
+        if (XGetWindowAttributes (display, shown, &attributes) == 0 || x < 0 || y < 0
+            || x + area.getWidth() > attributes.width || y + area.getHeight() > attributes.height)
+            return {};
+
+        auto* image = XGetImage (display, shown, x, y, (unsigned int) area.getWidth(), (unsigned int) area.getHeight(),
+                                 AllPlanes, ZPixmap);
+        if (image == nullptr)
+            return {};
+
+        std::vector<juce::uint32> pixels;
+        pixels.reserve ((size_t) (area.getWidth() * area.getHeight()));
+        for (int row = 0; row < area.getHeight(); ++row)
+            for (int column = 0; column < area.getWidth(); ++column)
+                pixels.push_back ((juce::uint32) XGetPixel (image, column, row));
+        XDestroyImage (image);
+        return pixels;
     }
 
     NativeWindow findShownWindowTitled (const juce::String& title)

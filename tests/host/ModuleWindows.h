@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -30,6 +31,12 @@ namespace velmora::host
     // A press and release of the first button at a point of the host's
     // window, sent to the window shown there.
     void clickAt (juce::Component& hostWindow, juce::Point<int> point);
+
+    // The pixels of an area of the host's window as the display shows them,
+    // read from the window shown at the area's centre (the module's view);
+    // nothing when they cannot be read. The host's window is raised first:
+    // other tests' windows on the display may cover it.
+    std::vector<juce::uint32> pixelsShownIn (juce::Component& hostWindow, juce::Rectangle<int> area);
 
     // A shown top-level window of this process (the module's dialogs are
     // its own) with that title; 0 when there is none.
