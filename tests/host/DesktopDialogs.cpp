@@ -44,7 +44,8 @@ namespace velmora::host
                                  "printf '%s\\n' \"$@\" > " + quoted + "/arguments\n"
                                  "echo $$ > " + quoted + "/pid\n"
                                  "while [ ! -e " + quoted + "/answer ]; do sleep 0.02; done\n"
-                                 "cat " + quoted + "/answer\n");
+                                 "cat " + quoted + "/answer\n",
+                                 false, false, "\n");
         ::chmod (program.getFullPathName().toRawUTF8(), 0755);
         ::setenv ("PATH", (folder.getFullPathName().toStdString() + ":" + oldPath).c_str(), 1);
     }

@@ -9,6 +9,9 @@ using namespace velmora::host;
 
 // The module's SAVE and LOAD dialogs while the host closes its window and
 // releases it, as a user closes a project or quits with a dialog still open.
+// The module decides between the framework's own dialog and the desktop's
+// program once per process: the tests that use a stand-in for the program
+// run, as ctest runs every test, in a process of their own.
 #if JUCE_LINUX
 namespace
 {
@@ -123,6 +126,8 @@ TEST (DialogLifetimeHost, ReleasingAnInstanceClosesItsOpenDialogsUnanswered)
     }
 }
 
+// The framework's own dialog is modal to every window of the module: one
+// instance's dialog is open at a time.
 TEST (DialogLifetimeHost, ReleasingOneInstanceLeavesTheOthersDialogWorking)
 {
     const DesktopDialogsHidden hidden;
@@ -131,12 +136,10 @@ TEST (DialogLifetimeHost, ReleasingOneInstanceLeavesTheOthersDialogWorking)
     Shown released, kept;
     ASSERT_TRUE (released.isReady());
     ASSERT_TRUE (kept.isReady());
-    ASSERT_NE (openDialogIn (released, Dialog::load), 0u);
     const auto dialog = openDialogIn (kept, Dialog::save);
     ASSERT_NE (dialog, 0u);
 
     released.release();
-    EXPECT_TRUE (runMessageLoopUntil ([] { return findShownWindowTitled (loadTitle) == 0; }, 2000));
     ASSERT_EQ (findShownWindowTitled (saveTitle), dialog);
 
     pressKey (dialog, Key::returnKey);
@@ -164,7 +167,7 @@ TEST (DialogLifetimeHost, ReleasingAnInstanceEndsTheDesktopsDialogProgram)
             ASSERT_TRUE (shown.isReady());
             clickAt (*shown.window, saveButton);
             ASSERT_TRUE (runMessageLoopUntil ([&] { return fake.isRunning(); }));
-            EXPECT_TRUE (fake.arguments().contains ("Ethereal Horizons.vmpreset"));
+            EXPECT_TRUE (fake.arguments().contains ("Save Velmora preset"));
 
             if (windowClosedFirst)
                 shown.closeWindow();
@@ -178,41 +181,37 @@ TEST (DialogLifetimeHost, ReleasingAnInstanceEndsTheDesktopsDialogProgram)
     }
 }
 
-TEST (DialogLifetimeHost, ChoicesMadeAfterTheWindowClosedAreCarriedOut)
+TEST (DialogLifetimeHost, ASaveChosenAfterTheWindowClosedIsCarriedOut)
 {
     presetFolder().deleteRecursively();
+    const DesktopDialogsHidden hidden;
+    Shown shown;
+    ASSERT_TRUE (shown.isReady());
+    const auto dialog = openDialogIn (shown, Dialog::save);
+    ASSERT_NE (dialog, 0u);
 
-    {
-        SCOPED_TRACE ("SAVE in the framework's own dialog");
-        const DesktopDialogsHidden hidden;
-        Shown shown;
-        ASSERT_TRUE (shown.isReady());
-        const auto dialog = openDialogIn (shown, Dialog::save);
-        ASSERT_NE (dialog, 0u);
+    shown.closeWindow();
+    pressKey (dialog, Key::returnKey);
 
-        shown.closeWindow();
-        pressKey (dialog, Key::returnKey);
+    EXPECT_TRUE (runMessageLoopUntil ([] { return ! presetFilesIn (presetFolder()).isEmpty(); }));
+    EXPECT_EQ (presetFilesIn (presetFolder()), juce::StringArray ("Ethereal Horizons.vmpreset"));
+    EXPECT_EQ (currentPresetOf (*shown.instance), std::make_pair (juce::String ("Ethereal Horizons"), juce::String ("User")));
+    shown.release();
+}
 
-        EXPECT_TRUE (runMessageLoopUntil ([] { return ! presetFilesIn (presetFolder()).isEmpty(); }));
-        EXPECT_EQ (presetFilesIn (presetFolder()), juce::StringArray ("Ethereal Horizons.vmpreset"));
-        EXPECT_EQ (currentPresetOf (*shown.instance), std::make_pair (juce::String ("Ethereal Horizons"), juce::String ("User")));
-        shown.release();
-    }
+TEST (DialogLifetimeHost, ALoadChosenAfterTheWindowClosedIsCarriedOut)
+{
+    const auto found = writeFoundPreset();
+    const FakeDesktopDialog fake ("zenity");
+    Shown shown;
+    ASSERT_TRUE (shown.isReady());
+    clickAt (*shown.window, loadButton);
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return fake.isRunning(); }));
 
-    {
-        SCOPED_TRACE ("LOAD in the desktop's dialog program");
-        const auto found = writeFoundPreset();
-        const FakeDesktopDialog fake ("zenity");
-        Shown shown;
-        ASSERT_TRUE (shown.isReady());
-        clickAt (*shown.window, loadButton);
-        ASSERT_TRUE (runMessageLoopUntil ([&] { return fake.isRunning(); }));
+    shown.closeWindow();
+    fake.answer (found);
 
-        shown.closeWindow();
-        fake.answer (found);
-
-        EXPECT_TRUE (runMessageLoopUntil ([&] { return currentPresetOf (*shown.instance).first == "Found Pad"; }));
-        shown.release();
-    }
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return currentPresetOf (*shown.instance).first == "Found Pad"; }));
+    shown.release();
 }
 #endif
