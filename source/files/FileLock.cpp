@@ -29,7 +29,7 @@ namespace velmora
         }
     }
 
-    juce::File FileLock::lockFileFor (const juce::File& file)
+    std::optional<juce::File> FileLock::lockFileFor (const juce::File& file)
     {
         const auto folder = file.getParentDirectory();
         const auto name = file.getFileName();
@@ -71,10 +71,14 @@ namespace velmora
         if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
             return;
 
+        const auto lockFile = lockFileFor (file);
+        if (! lockFile.has_value())
+            return;
+
         // Hidden, as the leading dot hides it elsewhere; a link at its name is
         // opened itself, never followed. A lock file another user made may
         // be read-only here, which locks as well.
-        const auto path = unlimitedPath (lockFileFor (file));
+        const auto path = unlimitedPath (*lockFile);
         const auto open = [&path] (DWORD access, DWORD disposition)
         {
             return CreateFileW (path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
@@ -122,9 +126,13 @@ namespace velmora
         if (::stat (file.getFullPathName().toRawUTF8(), &info) == 0 ? ! S_ISREG (info.st_mode) : errno != ENOENT)
             return;
 
+        const auto lockFile = lockFileFor (file);
+        if (! lockFile.has_value())
+            return;
+
         // Never through a link or into anything but a plain file. A lock file
         // made by another user may be read-only here, which locks as well.
-        const auto path = lockFileFor (file).getFullPathName();
+        const auto path = lockFile->getFullPathName();
         const int flags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
         const auto open = [&path] (int access)
         {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <juce_core/juce_core.h>
 
 namespace velmora
@@ -14,8 +16,9 @@ namespace velmora
     // Waits at most `timeout` for a lock someone else holds. A lock that
     // cannot be had at all is not waited for: a lock file that cannot be made
     // or opened (no right to it; a folder, a pipe or a link at its name, which
-    // is never followed), a file system without locks, or a file that is no
-    // regular file (a folder, a device), beside which no lock file is made.
+    // is never followed), a file system without locks, or a file beside which
+    // no lock file is made: one that is no regular file (a folder, a device),
+    // or in a folder whose limit on names leaves no room for the lock file's.
     class FileLock
     {
     public:
@@ -32,8 +35,9 @@ namespace velmora
 
         // ".<name>.lock" in the file's folder. Where that would be longer
         // than the folder allows, the name is cut and a hash of the whole
-        // name added: ".<start of name>.<16 hex digits>.lock".
-        static juce::File lockFileFor (const juce::File& file);
+        // name added: ".<start of name>.<16 hex digits>.lock"; nothing where
+        // even that would be, with nothing of the name left.
+        static std::optional<juce::File> lockFileFor (const juce::File& file);
 
     private:
         enum class State { held, heldElsewhere, unavailable };

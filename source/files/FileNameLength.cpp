@@ -50,6 +50,12 @@ namespace velmora
                 length += characterLength (*c);
             return length;
         }
+
+        // Four bytes of UTF-8, or a surrogate pair.
+        int longestCharacterLength()
+        {
+            return characterLength (0x10FFFF);
+        }
     }
 
     bool fitsFileNameLimit (const juce::File& folder, const juce::String& name)
@@ -57,10 +63,12 @@ namespace velmora
         return fileNameLength (name) <= maxFileNameLength (folder);
     }
 
-    juce::File childFileWithinNameLimit (const juce::File& folder, const juce::String& start,
-                                         const juce::String& name, const juce::String& end)
+    std::optional<juce::File> childFileWithinNameLimit (const juce::File& folder, const juce::String& start,
+                                                        const juce::String& name, const juce::String& end)
     {
         const auto room = maxFileNameLength (folder) - fileNameLength (start + end);
+        if (room < 0)
+            return std::nullopt;
 
         int length = 0;
         auto cut = name.getCharPointer();
@@ -68,5 +76,10 @@ namespace velmora
             length += characterLength (*cut++);
 
         return childFileNamed (folder, start + juce::String (name.getCharPointer(), cut) + end);
+    }
+
+    bool mayCutNamesToNothing (const juce::File& folder, const juce::String& start, const juce::String& end)
+    {
+        return maxFileNameLength (folder) - fileNameLength (start + end) < longestCharacterLength();
     }
 }

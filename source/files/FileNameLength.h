@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <juce_core/juce_core.h>
 
 namespace velmora
@@ -14,7 +16,12 @@ namespace velmora
 
     // The file directly inside `folder` named `start` + `name` + `end`, with
     // `name` cut at a whole character where the whole would be longer than
-    // the folder allows.
-    juce::File childFileWithinNameLimit (const juce::File& folder, const juce::String& start,
-                                         const juce::String& name, const juce::String& end);
+    // the folder allows; nothing where `start` + `end` alone would be.
+    std::optional<juce::File> childFileWithinNameLimit (const juce::File& folder, const juce::String& start,
+                                                        const juce::String& name, const juce::String& end);
+
+    // Whether childFileWithinNameLimit may keep nothing of a name in
+    // `folder`: its limit leaves beside `start` + `end` less room than the
+    // longest character takes.
+    bool mayCutNamesToNothing (const juce::File& folder, const juce::String& start, const juce::String& end);
 }

@@ -27,22 +27,28 @@ namespace velmora
         // by its extension, say), and known again when a replace killed while
         // it wrote has left it behind. The target's name is cut to what the
         // folder's limit leaves room for, so every name the folder takes can
-        // be replaced.
-        juce::File temporaryFileFor (const juce::File& target)
+        // be replaced; nothing where the folder has no room for the rest.
+        std::optional<juce::File> temporaryFileFor (const juce::File& target)
         {
             const auto tag = juce::String::toHexString (juce::Random().nextInt64()).paddedLeft ('0', temporaryTagDigits);
             return childFileWithinNameLimit (target.getParentDirectory(), ".", target.getFileName(), "." + tag + temporarySuffix);
         }
 
-        bool isTemporaryFileName (const juce::String& name)
+        // A name temporaryFileFor gives in `folder`. What it keeps of the
+        // target's name is empty only where the folder's limit may cut every
+        // name away: elsewhere such a file is someone else's.
+        bool isTemporaryFileName (const juce::File& folder, const juce::String& name)
         {
             if (! name.startsWithChar ('.') || ! name.endsWith (temporarySuffix))
                 return false;
 
             const auto beforeSuffix = name.dropLastCharacters ((int) std::strlen (temporarySuffix));
-            const auto tag = beforeSuffix.fromLastOccurrenceOf (".", false, false);
-            return beforeSuffix.length() > temporaryTagDigits + 2 && tag.length() == temporaryTagDigits
-                   && tag.containsOnly ("0123456789abcdef");
+            const auto keptLength = beforeSuffix.length() - temporaryTagDigits - 2;
+            const auto tag = beforeSuffix.getLastCharacters (temporaryTagDigits);
+            if (keptLength < 0 || beforeSuffix[keptLength + 1] != '.' || ! tag.containsOnly ("0123456789abcdef"))
+                return false;
+
+            return keptLength > 0 || mayCutNamesToNothing (folder, ".", "." + tag + temporarySuffix);
         }
 
         // Every replace there takes less than a second: a temporary file an
@@ -52,7 +58,7 @@ namespace velmora
             const auto staleBefore = juce::Time::getCurrentTime() - juce::RelativeTime::hours (1);
             for (const auto& entry : juce::RangedDirectoryIterator (folder, false, juce::String ("*") + temporarySuffix,
                                                                     juce::File::findFiles))
-                if (isTemporaryFileName (entry.getFile().getFileName()) && entry.getModificationTime() < staleBefore)
+                if (isTemporaryFileName (folder, entry.getFile().getFileName()) && entry.getModificationTime() < staleBefore)
                     entry.getFile().deleteFile();
         }
 
@@ -126,7 +132,11 @@ namespace velmora
         if (! target.has_value())
             return false;
 
-        const auto temporaryPath = unlimitedPath (temporaryFileFor (*target));
+        const auto temporaryFile = temporaryFileFor (*target);
+        if (! temporaryFile.has_value())
+            return false;
+
+        const auto temporaryPath = unlimitedPath (*temporaryFile);
         if (! writeNewFile (temporaryPath, data, numBytes))
             return false;
         if (moveOver (temporaryPath, unlimitedPath (*target)))
@@ -193,8 +203,12 @@ namespace velmora
         if (! target.has_value())
             return false;
 
+        const auto temporaryFile = temporaryFileFor (*target);
+        if (! temporaryFile.has_value())
+            return false;
+
         // Removes what a failed write leaves.
-        const juce::TemporaryFile temporary (*target, temporaryFileFor (*target));
+        const juce::TemporaryFile temporary (*target, *temporaryFile);
         const auto temporaryPath = temporary.getFile().getFullPathName();
         const auto targetPath = target->getFullPathName();
 

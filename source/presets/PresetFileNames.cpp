@@ -1,5 +1,6 @@
 #include "PresetFileNames.h"
 
+#include "ChildFile.h"
 #include "FileNameLength.h"
 
 namespace velmora
@@ -38,6 +39,10 @@ namespace velmora
 
     juce::File makeProposedPresetFile (const juce::File& folder, const juce::String& presetName)
     {
-        return childFileWithinNameLimit (folder, {}, makeProposedPresetFileName (presetName), presetFileExtension);
+        // A folder without room for the extension takes no preset file: the
+        // whole name is proposed, and fails to save as any name too long.
+        const auto name = makeProposedPresetFileName (presetName);
+        return childFileWithinNameLimit (folder, {}, name, presetFileExtension)
+            .value_or (childFileNamed (folder, name + presetFileExtension));
     }
 }

@@ -227,7 +227,7 @@ TEST_F (FavouritesAcrossProcesses, ALockFileLeftByAKilledProcessBlocksNothing)
     ASSERT_TRUE (velmora::test::waitForFile (holding));
     holder.kill();
     ASSERT_FALSE (holder.isRunning());
-    ASSERT_TRUE (velmora::FileLock::lockFileFor (favourites).existsAsFile());
+    ASSERT_TRUE (velmora::FileLock::lockFileFor (favourites).value().existsAsFile());
 
     VelmoraAudioProcessor processor;
     EXPECT_TRUE (Access::star (processor, padName (0, 0)));
@@ -265,7 +265,7 @@ TEST_F (FavouritesAcrossProcesses, AStarIsWrittenAtOnceWhereNoOneCanHaveTheLock)
     {
         SCOPED_TRACE (c.what);
         ASSERT_TRUE (favourites.replaceWithText (before));
-        const auto lockFile = velmora::FileLock::lockFileFor (favourites);
+        const auto lockFile = velmora::FileLock::lockFileFor (favourites).value();
         lockFile.deleteFile();
         ASSERT_TRUE (lockFile.create());
         ASSERT_EQ (chown (lockFile.getFullPathName().toRawUTF8(), c.lockFileOwner, (gid_t) -1), 0);

@@ -11,6 +11,7 @@
 #include "PluginProcessor.h"
 #include "FileFaults.h"
 #include "FileLock.h"
+#include "FolderNameLimit.h"
 #include "LongNames.h"
 #include "TestHome.h"
 
@@ -253,7 +254,7 @@ TEST (Favourites, FailedWriteKeepsTheOldFileAndTheStarInMemory)
     // No temporary file is left beside it, only the hidden lock file.
     EXPECT_EQ (file.getParentDirectory().getNumberOfChildFiles (juce::File::findFiles | juce::File::ignoreHiddenFiles, "*"), 1);
     EXPECT_EQ (file.getParentDirectory().getNumberOfChildFiles (juce::File::findFiles, "*"), 2);
-    EXPECT_TRUE (velmora::FileLock::lockFileFor (file).existsAsFile());
+    EXPECT_TRUE (velmora::FileLock::lockFileFor (file).value().existsAsFile());
 
     // The next write that succeeds carries the change made in memory.
     EXPECT_TRUE (toggle (processor, "Open Air", true));
@@ -276,6 +277,59 @@ TEST (Favourites, UnwritableFolderLeavesTheListInMemory)
     EXPECT_FALSE (toggle (processor, "Moon Wash", true));
     EXPECT_EQ (velmoraFolder.loadFileAsString(), "not a folder");
 }
+
+#if ! JUCE_WINDOWS
+// A folder whose limit on names leaves no room for the temporary file's 30
+// bytes takes no star: the click fails as a failed write does, its star held
+// in memory for a later click, and nothing is left beside the file but the
+// lock file, where ".Favourites.txt.lock" fits. Where there is room, what a
+// killed click left there is removed by a later one, an hour on.
+TEST (Favourites, StarClicksUnderEveryFolderNameLimit)
+{
+    for (const int limit : { 19, 20, 29, 30, 31, 34, 60 })
+    {
+        SCOPED_TRACE (limit);
+        velmora::test::useFreshHome();
+        VelmoraAudioProcessor processor;
+        const auto file = processor.getPresetFavouritesFile();
+        const auto folder = file.getParentDirectory();
+        ASSERT_TRUE (folder.createDirectory());
+
+        juce::StringArray expectedNames;
+        {
+            const velmora::test::ScopedFolderNameLimit nameLimit (limit);
+            EXPECT_TRUE (toggle (processor, "Moon Wash", true));
+            EXPECT_TRUE (processor.isCurrentPresetFavourite());
+
+            if (limit >= 30)
+            {
+                EXPECT_EQ (textOf (file), "F:Moon Wash");
+                const auto killed = velmora::test::leftoverOfAKilledReplace (file, juce::RelativeTime::minutes (61));
+                ASSERT_TRUE (killed.has_value());
+                EXPECT_TRUE (toggle (processor, "Open Air", true));
+                EXPECT_FALSE (killed->exists()) << killed->getFileName();
+                expectedNames.add (file.getFileName());
+            }
+            else
+            {
+                EXPECT_FALSE (file.exists());
+            }
+        }
+        if (limit >= 20)
+            expectedNames.add (".Favourites.txt.lock");
+        expectedNames.sort (false);
+        juce::StringArray names;
+        for (const auto& entry : folder.findChildFiles (juce::File::findFilesAndDirectories, false, "*"))
+            names.add (entry.getFileName());
+        names.sort (false);
+        EXPECT_EQ (names.joinIntoString ("\n"), expectedNames.joinIntoString ("\n"));
+
+        // The next click that can write carries the star held in memory.
+        EXPECT_TRUE (toggle (processor, "Deep Bloom", true));
+        EXPECT_EQ (textOf (file), limit >= 30 ? "F:Moon Wash\r\nF:Open Air\r\nF:Deep Bloom" : "F:Moon Wash\r\nF:Deep Bloom");
+    }
+}
+#endif
 
 TEST (Favourites, AFileThatIsThereButCannotBeReadIsNeverWrittenOver)
 {
@@ -356,7 +410,7 @@ TEST (Favourites, AFileThatIsThereButCannotBeReadIsNeverWrittenOver)
         {
             return folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*")
                    - (int) folder.getChildFile (".elsewhere.txt.lock").exists()
-                   - (int) velmora::FileLock::lockFileFor (file).exists();
+                   - (int) velmora::FileLock::lockFileFor (file).value().exists();
         };
         const auto entriesBefore = entries();
 
@@ -593,7 +647,7 @@ TEST (Favourites, AStarClickKeepsEveryLineAndWritesOnlyTheFileRead)
         { "a folder at the lock file's name", "F:Slow Aurora", { "F:Slow Aurora" },
           [] (const juce::File& favourites, const juce::File&)
           {
-              EXPECT_TRUE (velmora::FileLock::lockFileFor (favourites).createDirectory());
+              EXPECT_TRUE (velmora::FileLock::lockFileFor (favourites).value().createDirectory());
               return favourites;
           },
           "F:Slow Aurora\r\nF:Moon Wash", 0, false },
@@ -645,14 +699,14 @@ TEST (Favourites, AStarClickKeepsEveryLineAndWritesOnlyTheFileRead)
           [] (const juce::File& favourites, const juce::File&)
           {
               favourites.getParentDirectory().createDirectory();
-              EXPECT_EQ (mkfifo (velmora::FileLock::lockFileFor (favourites).getFullPathName().toRawUTF8(), 0666), 0);
+              EXPECT_EQ (mkfifo (velmora::FileLock::lockFileFor (favourites).value().getFullPathName().toRawUTF8(), 0666), 0);
               return favourites;
           },
           "F:Slow Aurora\r\nF:Moon Wash", 0, false },
         { "a link to nowhere at the lock file's name", "F:Slow Aurora", { "F:Slow Aurora" },
           [=] (const juce::File& favourites, const juce::File&)
           {
-              linkTo (velmora::FileLock::lockFileFor (favourites), "made.lock");
+              linkTo (velmora::FileLock::lockFileFor (favourites).value(), "made.lock");
               return favourites;
           },
           "F:Slow Aurora\r\nF:Moon Wash", 0, false },
@@ -660,7 +714,7 @@ TEST (Favourites, AStarClickKeepsEveryLineAndWritesOnlyTheFileRead)
           [=] (const juce::File& favourites, const juce::File& home)
           {
               writeBytes (home.getChildFile ("notes.txt"), "the user's notes");
-              linkTo (velmora::FileLock::lockFileFor (favourites), home.getChildFile ("notes.txt").getFullPathName().toRawUTF8());
+              linkTo (velmora::FileLock::lockFileFor (favourites).value(), home.getChildFile ("notes.txt").getFullPathName().toRawUTF8());
               return favourites;
           },
           "F:Slow Aurora\r\nF:Moon Wash", 0, false },
@@ -711,7 +765,7 @@ TEST (Favourites, AStarClickKeepsEveryLineAndWritesOnlyTheFileRead)
         // replaces left there.
         juce::StringArray expectedChanges;
         if (c.makesLockFile)
-            expectedChanges.add (velmora::FileLock::lockFileFor (read).getFullPathName());
+            expectedChanges.add (velmora::FileLock::lockFileFor (read).value().getFullPathName());
         if (c.after.has_value())
             expectedChanges.add (read.getFullPathName());
         for (const auto& leftover : read.getParentDirectory().findChildFiles (juce::File::findFiles, false, "*.velmora-tmp"))

@@ -1,6 +1,7 @@
 #include "FileFaults.h"
 
 #include "ChildProcesses.h"
+#include "FolderNameLimit.h"
 #include "SafeFileWrite.h"
 
 #include <gtest/gtest.h>
@@ -88,7 +89,7 @@ namespace velmora::test
    #if ! JUCE_WINDOWS
     namespace
     {
-        //   killed-replace <target>
+        //   killed-replace <target> [folder name limit]
         const ChildRoleRegistration killedReplace ("killed-replace", [] (const juce::StringArray& args)
         {
             // Killed, without a core dump, by the write that passes the limit.
@@ -96,6 +97,10 @@ namespace velmora::test
             std::signal (SIGXFSZ, SIG_DFL);
             const rlimit limit { 100, 100 };
             setrlimit (RLIMIT_FSIZE, &limit);
+
+            std::optional<ScopedFolderNameLimit> nameLimit;
+            if (args.size() > 1)
+                nameLimit.emplace (args[1].getIntValue());
 
             const std::string data (4096, 'x');
             velmora::replaceFileSafely (juce::File (args[0]), data.data(), data.size());
@@ -108,7 +113,11 @@ namespace velmora::test
         const auto folder = target.getParentDirectory();
         const auto before = folder.findChildFiles (juce::File::findFiles, false, "*");
 
-        Child child ("killed-replace", { target.getFullPathName() });
+        juce::StringArray arguments (target.getFullPathName());
+        if (const auto nameLimit = ScopedFolderNameLimit::current())
+            arguments.add (juce::String (*nameLimit));
+
+        Child child ("killed-replace", arguments);
         const auto code = child.finish();
 
         for (const auto& file : folder.findChildFiles (juce::File::findFiles, false, "*"))

@@ -30,8 +30,9 @@ namespace velmora::test
    #if ! JUCE_WINDOWS
     // Starts a child process that replaces `target` and is killed by the
     // system while it writes (its file-size limit runs out), as a host killed
-    // or a power cut mid-save would leave it. Gives the temporary file it
-    // left beside the target, dated `age` back; nothing if it left none.
+    // or a power cut mid-save would leave it, under the folder name limit
+    // this process emulates. Gives the temporary file it left beside the
+    // target, dated `age` back; nothing if it left none.
     std::optional<juce::File> leftoverOfAKilledReplace (const juce::File& target, juce::RelativeTime age);
    #endif
 }

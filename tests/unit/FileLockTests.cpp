@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "FileLock.h"
+#include "FolderNameLimit.h"
 #include "LockFaults.h"
 #include "LongNames.h"
 #include "TestHome.h"
@@ -112,11 +113,11 @@ TEST (FileLock, ALockNoOneCanHaveIsNotTakenForAnotherHolder)
         const auto file = folder.getChildFile ("list.txt");
         ASSERT_TRUE (file.replaceWithText ("the list"));
         ASSERT_TRUE (folder.getChildFile ("notes.txt").replaceWithText ("the user's notes"));
-        c.make (velmora::FileLock::lockFileFor (file));
+        c.make (velmora::FileLock::lockFileFor (file).value());
         auto expectedNames = namesIn (folder);
         if (c.makesLockFile)
         {
-            expectedNames.add (velmora::FileLock::lockFileFor (file).getFileName());
+            expectedNames.add (velmora::FileLock::lockFileFor (file).value().getFileName());
             expectedNames.sort (false);
         }
 
@@ -147,7 +148,7 @@ TEST (FileLock, NamesUpToTheSystemsLimitAreLockedOneHolderAtATime)
         SCOPED_TRACE (what);
         const auto file = folder.getChildFile (name);
         ASSERT_TRUE (file.create());
-        const auto lockFile = velmora::FileLock::lockFileFor (file);
+        const auto lockFile = velmora::FileLock::lockFileFor (file).value();
         EXPECT_LE (lockFile.getFileName().getNumBytesAsUTF8(), 255u);
         EXPECT_EQ (lockFile.getParentDirectory(), folder);
 
@@ -163,3 +164,59 @@ TEST (FileLock, NamesUpToTheSystemsLimitAreLockedOneHolderAtATime)
         EXPECT_TRUE (ofTheSibling.isHeld());
     }
 }
+
+#if ! JUCE_WINDOWS
+// Under whatever limit a folder has on names, a file there has one lock file
+// that every holder finds, of its own beside a file named alike. A limit that
+// leaves room neither for ".<name>.lock" nor for the cut name's 23 bytes
+// gives a lock no one can have, and makes nothing.
+TEST (FileLock, EachFileHasALockOfItsOwnOrNoneUnderEveryFolderNameLimit)
+{
+    constexpr int cutLockFileOwnBytes = 23;
+    const juce::File home (velmora::test::useFreshHome());
+    for (const int limit : { 10, 16, 22, 23, 24, 30, 60, 255 })
+    {
+        // The longest names the folder takes, and a short one.
+        std::vector<std::pair<juce::String, juce::String>> names { { "short", "ab" } };
+        for (const auto& [script, filler] : velmora::test::nameScripts())
+            names.push_back ({ script, velmora::test::nameOfBytes (limit, filler, ".txt") });
+
+        for (const auto& [what, name] : names)
+        {
+            SCOPED_TRACE (juce::String (limit) + " bytes, " + what);
+            const auto folder = home.getChildFile (juce::String (limit) + " " + what);
+            ASSERT_TRUE (folder.createDirectory());
+            const auto file = folder.getChildFile (name);
+            const auto alike = folder.getChildFile (name.dropLastCharacters (1) + "y");
+            ASSERT_TRUE (file.create());
+            ASSERT_TRUE (alike.create());
+
+            const velmora::test::ScopedFolderNameLimit nameLimit (limit);
+            const bool plainFits = (int) name.getNumBytesAsUTF8() + 6 <= limit;
+            const auto lockFile = velmora::FileLock::lockFileFor (file);
+            if (! plainFits && limit < cutLockFileOwnBytes)
+            {
+                EXPECT_FALSE (lockFile.has_value());
+                const velmora::FileLock lock (file, briefly);
+                EXPECT_FALSE (lock.isHeld());
+                EXPECT_FALSE (lock.isHeldElsewhere());
+                EXPECT_EQ (namesIn (folder).size(), 2);
+                continue;
+            }
+
+            ASSERT_TRUE (lockFile.has_value());
+            EXPECT_LE ((int) lockFile->getFileName().getNumBytesAsUTF8(), limit);
+            EXPECT_EQ (lockFile->getParentDirectory(), folder);
+
+            const velmora::FileLock first (file, briefly);
+            EXPECT_TRUE (first.isHeld());
+            EXPECT_TRUE (lockFile->existsAsFile());
+            const velmora::FileLock second (file, briefly);
+            EXPECT_TRUE (second.isHeldElsewhere());
+            const velmora::FileLock ofTheOther (alike, briefly);
+            EXPECT_TRUE (ofTheOther.isHeld());
+            EXPECT_NE (velmora::FileLock::lockFileFor (alike).value().getFileName(), lockFile->getFileName());
+        }
+    }
+}
+#endif

@@ -28,13 +28,23 @@ namespace velmora::test
         return name + ending;
     }
 
+    // A character of each width in UTF-8 that names are made of.
+    struct NameScript
+    {
+        const char* what;
+        juce::juce_wchar filler;
+    };
+
+    inline std::vector<NameScript> nameScripts()
+    {
+        return { { "ASCII", 'a' }, { "CJK", 0x97F3 }, { "emoji", 0x1F3B9 } };
+    }
+
     inline std::vector<LongName> longNames (const juce::String& ending)
     {
         std::vector<LongName> names;
         for (const int bytes : { 225, 226, 240, 255 })
-            for (const auto& [script, filler] : { std::pair ("ASCII", (juce::juce_wchar) 'a'),
-                                                  std::pair ("CJK", (juce::juce_wchar) 0x97F3),
-                                                  std::pair ("emoji", (juce::juce_wchar) 0x1F3B9) })
+            for (const auto& [script, filler] : nameScripts())
                 names.push_back ({ juce::String (bytes) + " bytes of " + script, nameOfBytes (bytes, filler, ending) });
         return names;
     }

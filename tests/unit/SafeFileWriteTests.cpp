@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "FileFaults.h"
+#include "FolderNameLimit.h"
 #include "LongNames.h"
 #include "SafeFileWrite.h"
 #include "TestHome.h"
@@ -142,6 +143,87 @@ TEST (SafeFileWrite, ReplacesFilesOfEveryNameUpToTheSystemsLimit)
 }
 
 #if ! JUCE_WINDOWS
+// Under whatever limit a folder has on names, a killed replace leaves a
+// temporary file that the next replace there knows for its own and removes
+// once it is an hour old, however little of the target's name the limit left
+// in it; and no file a user may have named alike is removed. A limit that
+// leaves no room for the temporary file's own 30 bytes takes no replace: it
+// fails, and nothing is made or changed.
+TEST (SafeFileWrite, KnowsItsTemporaryFilesUnderEveryFolderNameLimit)
+{
+    constexpr int temporaryFileOwnBytes = 30;
+    constexpr int longestCharacterBytes = 4;
+    const auto twoDaysAgo = juce::Time::getCurrentTime() - juce::RelativeTime::days (2);
+
+    const juce::File home (velmora::test::useFreshHome());
+    for (const int limit : { 20, 29, 30, 31, 32, 33, 34, 35, 40, 60, 255 })
+        for (const auto& [script, filler] : velmora::test::nameScripts())
+        {
+            SCOPED_TRACE (juce::String (limit) + " bytes, " + script);
+            const auto folder = home.getChildFile (juce::String (limit) + " " + script);
+            ASSERT_TRUE (folder.createDirectory());
+
+            // The longest name the folder takes.
+            const auto target = folder.getChildFile (velmora::test::nameOfBytes (limit, filler, ".txt"));
+            {
+                juce::FileOutputStream stream (target);
+                ASSERT_TRUE (stream.openedOk() && stream.writeText ("old", false, false, nullptr));
+            }
+            const velmora::test::ScopedFolderNameLimit nameLimit (limit);
+
+            if (limit < temporaryFileOwnBytes)
+            {
+                EXPECT_FALSE (velmora::replaceFileSafely (target, juce::String ("new")));
+                EXPECT_FALSE (velmora::replaceFileSafely (folder.getChildFile ("n.txt"), juce::String ("new")));
+                EXPECT_EQ (target.loadFileAsString(), "old");
+                EXPECT_EQ (namesIn (folder), juce::StringArray (target.getFileName()));
+                continue;
+            }
+
+            // Shaped as the writer's own but for one thing, two days old, and
+            // short enough for every folder here: a user's.
+            juce::StringArray kept { target.getFileName(), "..0123456789ABCDEF.velmora-tmp", "..0123456789abcde.velmora-tmp",
+                                     ".0123456789abcdef.velmora-tmp", "x.0123456789abcdef.velmora-tmp" };
+            for (const auto& name : kept)
+                if (name != target.getFileName())
+                {
+                    ASSERT_TRUE (folder.getChildFile (name).replaceWithText ("the user's"));
+                    ASSERT_TRUE (folder.getChildFile (name).setLastModificationTime (twoDaysAgo));
+                }
+            const auto folderAlike = folder.getChildFile ("..fedcba9876543210.velmora-tmp");
+            ASSERT_TRUE (folderAlike.createDirectory());
+            kept.add (folderAlike.getFileName());
+
+            // The writer makes one that keeps nothing of a name only where
+            // the limit may leave no room for a character of it.
+            const auto nothingKept = folder.getChildFile ("..0123456789abcdef.velmora-tmp");
+            ASSERT_TRUE (nothingKept.replaceWithText ("partial"));
+            ASSERT_TRUE (nothingKept.setLastModificationTime (twoDaysAgo));
+            if (limit - temporaryFileOwnBytes >= longestCharacterBytes)
+                kept.add (nothingKept.getFileName());
+
+            const auto killed = velmora::test::leftoverOfAKilledReplace (target, juce::RelativeTime::minutes (50));
+            ASSERT_TRUE (killed.has_value());
+            const auto name = killed->getFileName();
+            EXPECT_LE ((int) name.getNumBytesAsUTF8(), limit) << name;
+            EXPECT_TRUE (name.startsWithChar ('.') && name.endsWith (".velmora-tmp")) << name;
+            // ".<start of the name>.<16 hex digits>.velmora-tmp"
+            EXPECT_TRUE (target.getFileName().startsWith (name.substring (1, name.length() - 29))) << name;
+
+            // Too young: a replace in another process may still be writing it.
+            EXPECT_TRUE (velmora::replaceFileSafely (target, juce::String ("new")));
+            EXPECT_TRUE (killed->existsAsFile()) << name;
+
+            ASSERT_TRUE (killed->setLastModificationTime (juce::Time::getCurrentTime() - juce::RelativeTime::minutes (61)));
+            EXPECT_TRUE (velmora::replaceFileSafely (target, juce::String ("newer")));
+            EXPECT_FALSE (killed->exists()) << name;
+            EXPECT_EQ (target.loadFileAsString(), "newer");
+
+            kept.sort (false);
+            EXPECT_EQ (namesIn (folder).joinIntoString ("\n"), kept.joinIntoString ("\n"));
+        }
+}
+
 // The file the system opens at the path is replaced: links (to the file or to
 // its folders) stay and lead to the new content; a link to nothing is not
 // written through.

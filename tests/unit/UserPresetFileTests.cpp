@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "FileFaults.h"
+#include "FolderNameLimit.h"
 #include "LongNames.h"
 #include "PresetFileNames.h"
 #include "PresetNames.h"
@@ -354,6 +355,39 @@ TEST_F (UserPresetFiles, SavingUnderTheProposedNameSavesEveryPresetName)
         EXPECT_EQ (processor.getCurrentPresetName(), velmora::boundedPresetName (stem));
     }
 }
+
+#if ! JUCE_WINDOWS
+// SAVE under whatever limit a folder has on names: accepting the proposed
+// name saves where the limit leaves room for the temporary file's 30 bytes;
+// elsewhere the save fails as a failed write does, and leaves nothing there.
+TEST_F (UserPresetFiles, SavingUnderTheProposedNameUnderEveryFolderNameLimit)
+{
+    VelmoraAudioProcessor processor;
+    for (const int limit : { 8, 10, 12, 29, 30, 33, 60 })
+    {
+        SCOPED_TRACE (limit);
+        const auto chosenFolder = home.getChildFile (juce::String (limit));
+        ASSERT_TRUE (chosenFolder.createDirectory());
+        const velmora::test::ScopedFolderNameLimit nameLimit (limit);
+
+        const auto proposed = velmora::makeProposedPresetFile (chosenFolder, "Pad");
+        const Snapshot before (processor);
+        const bool saved = processor.saveCurrentPresetToFile (proposed, "Pad " + juce::String (limit), "User");
+        EXPECT_EQ (saved, limit >= 30);
+        if (saved)
+        {
+            EXPECT_EQ (chosenFolder.findChildFiles (juce::File::findFilesAndDirectories, false, "*"),
+                       juce::Array<juce::File> (proposed));
+            EXPECT_EQ (processor.getCurrentPresetName(), "Pad " + juce::String (limit));
+        }
+        else
+        {
+            EXPECT_TRUE (chosenFolder.findChildFiles (juce::File::findFilesAndDirectories, false, "*").isEmpty());
+            EXPECT_TRUE (Snapshot (processor) == before);
+        }
+    }
+}
+#endif
 
 TEST_F (UserPresetFiles, SavedFileReadsBackAsTheCapturedSound)
 {
