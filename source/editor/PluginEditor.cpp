@@ -99,9 +99,17 @@ VelmoraAudioProcessorEditor::VelmoraAudioProcessorEditor (VelmoraAudioProcessor&
     presetBox.onChange = [this] { loadSelectedPreset(); };
     favouriteButton.onClick = [this]
     {
+        // A preset in no list whose own name the box shows (one a host set)
+        // keeps it shown, so that the star goes on acting on what is shown.
+        const auto shownName = presetBox.getSelectedId() == 0 ? presetBox.getText() : juce::String();
+        const bool showsUnlistedName = shownName.isNotEmpty() && shownName == audioProcessor.getCurrentPresetName();
+
         audioProcessor.toggleCurrentPresetFavourite();
         updatePresetFavouriteButton();
         refreshPresetControls();
+
+        if (showsUnlistedName)
+            presetBox.setText (shownName, juce::dontSendNotification);
     };
     savePresetButton.onClick = [this] { saveCurrentPreset(); };
     loadPresetButton.onClick = [this] { loadPresetFromDisk(); };
@@ -122,12 +130,14 @@ VelmoraAudioProcessorEditor::VelmoraAudioProcessorEditor (VelmoraAudioProcessor&
         audioProcessor.applyPresetData (audioProcessor.createRandomPadPreset());
         presetBox.setText ("Inspired Sound", juce::dontSendNotification);
         updatePresetFavouriteButton();
+        shownPresetChanges = audioProcessor.getPresetChangeCount();
     };
     evolveButton.onClick = [this]
     {
         audioProcessor.applyPresetData (audioProcessor.evolveCurrentPadPreset());
         presetBox.setText ("Evolved Mirrel", juce::dontSendNotification);
         updatePresetFavouriteButton();
+        shownPresetChanges = audioProcessor.getPresetChangeCount();
     };
 
     for (auto* control : getDesignControls())
@@ -166,6 +176,7 @@ VelmoraAudioProcessorEditor::VelmoraAudioProcessorEditor (VelmoraAudioProcessor&
         buttonAttachments.push_back (std::make_unique<ButtonAttachment> (tree, parameterID, *button));
 
     refreshPresetControls();
+    visionCore.onFrame = [this] { followProcessorPreset(); };
 }
 
 VelmoraAudioProcessorEditor::~VelmoraAudioProcessorEditor()

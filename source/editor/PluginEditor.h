@@ -65,6 +65,10 @@ private:
     void paintBackgroundLayers (juce::Graphics& g);
     void paintOutputKnob (juce::Graphics& g);
 
+    // Shows the processor's current preset in the strip when it changed
+    // elsewhere (a host restoring its state, say); run at every frame.
+    void followProcessorPreset();
+
     VelmoraAudioProcessor& audioProcessor;
 
     MacroOrb orvaneOrb, mirrelOrb;
@@ -78,6 +82,9 @@ private:
     juce::ComboBox categoryBox, presetBox;
     juce::TextButton inspireButton, modeSwitchButton, evolveButton, infiniteButton, breatheButton,
                      chorusButton, ensembleButton, dimensionButton, reverbButton;
+
+    // The processor's preset change count when the strip last showed its preset.
+    juce::uint32 shownPresetChanges = 0;
 
     std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> orvaneAttachment, mirrelAttachment, outputAttachment;
     std::vector<std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment>> knobAttachments;

@@ -21,6 +21,9 @@ namespace
 
 void VelmoraAudioProcessorEditor::refreshPresetControls()
 {
+    // Read before the preset: a change made meanwhile shows at the next frame.
+    shownPresetChanges = audioProcessor.getPresetChangeCount();
+
     const auto previousCategory = visibleCategory (categoryBox);
     const auto builtInCount = audioProcessor.getBuiltInFactoryPresetCount();
 
@@ -53,6 +56,43 @@ void VelmoraAudioProcessorEditor::refreshPresetControls()
         presetBox.setSelectedId (position + 1, juce::dontSendNotification);
 
     updatePresetFavouriteButton();
+}
+
+void VelmoraAudioProcessorEditor::followProcessorPreset()
+{
+    const auto changes = audioProcessor.getPresetChangeCount();
+    if (changes == shownPresetChanges)
+        return;
+
+    // The visible category while it lists the current preset, else the
+    // preset's own, else all of them.
+    const auto name = audioProcessor.getCurrentPresetName();
+    const auto lists = [this, &name] (const juce::String& category)
+    {
+        return audioProcessor.getFactoryCategories().contains (category)
+               && audioProcessor.getFactoryPresetNames (category).contains (name);
+    };
+
+    auto category = visibleCategory (categoryBox);
+    if (! lists (category))
+    {
+        const auto own = audioProcessor.getCurrentPresetCategory();
+        category = lists (own) ? own : juce::String ("All Pads");
+    }
+
+    // Nothing is loaded and no notification sent: the sound, and any tweak
+    // made since the preset was set, stay as they are.
+    categoryBox.setText (category, juce::dontSendNotification);
+    refreshPresetControls();
+
+    // A preset in no list (a generated sound restored with a project) shows
+    // its name as a free text, as INSPIRE does, so that the star and SAVE act
+    // on what is shown.
+    if (! lists (category))
+        presetBox.setText (name, juce::dontSendNotification);
+
+    // The count read before the name: a change since then shows at the next frame.
+    shownPresetChanges = changes;
 }
 
 void VelmoraAudioProcessorEditor::updatePresetFavouriteButton()

@@ -86,6 +86,9 @@ void VelmoraVisionCore::timerCallback()
     // Only the glow disc and what lies inside it change; the rest of the
     // rectangle shows the window beneath.
     repaint (getMainSquare().expanded (16.0f).getSmallestIntegerContainer().getIntersection (getLocalBounds()));
+
+    if (onFrame != nullptr)
+        onFrame();
 }
 
 juce::Rectangle<float> VelmoraVisionCore::getMainSquare() const

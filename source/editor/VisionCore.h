@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 class VelmoraAudioProcessor;
@@ -21,6 +23,10 @@ public:
 
     // Advances the animation by one frame of the 30 Hz timer.
     void timerCallback() override;
+
+    // Called after each frame: the window's one chance to look at the
+    // processor regularly without a timer of its own.
+    std::function<void()> onFrame;
 
     static Blends readBlends (const juce::AudioProcessorValueTreeState& parameters);
 

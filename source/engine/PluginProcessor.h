@@ -78,6 +78,10 @@ public:
     juce::String getCurrentPresetName() const;
     juce::String getCurrentPresetCategory() const;
     bool isCurrentPresetFactory() const;
+    // Goes up with every change of what the preset strip shows (the current
+    // preset's name, category and kind, the favourites, the user presets),
+    // whoever made it, so that an open window can tell when to catch up.
+    juce::uint32 getPresetChangeCount() const noexcept;
 
     // Presets: seeded generator
     PresetData makeInspiredFactoryPreset (juce::int64 seed, const juce::String& name, const juce::String& category) const;
@@ -203,6 +207,7 @@ private:
     // Presets (private part)
     void loadPresetIntoEngine (const PresetData& preset);
     void setCurrentPresetBookkeeping (int index, bool isFactory);
+    juce::String makeCurrentPresetFavouriteId() const;
     bool answersInCategory (const PresetData& preset, bool isFactory, const juce::String& category) const;
 
     //==============================================================================
@@ -212,6 +217,12 @@ private:
     bool currentPresetIsFactory = true;
     juce::String currentPresetName { "Ethereal Horizons" };
     juce::String currentPresetCategory { "All Pads" };
+    // Guards the index, kind, name and category above for the window, which
+    // reads them while a host may restore its state on another thread.
+    // Writers take the callback lock first, so a reader never waits for an
+    // audio block nor holds one up.
+    juce::CriticalSection currentPresetLock;
+    std::atomic<juce::uint32> presetChangeCount { 0 };
     double currentSampleRate = 44100.0;
     PresetData currentPadPreset;
     // What the engine plays: currentPadPreset with its levels and depths held to

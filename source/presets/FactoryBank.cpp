@@ -209,6 +209,7 @@ void VelmoraAudioProcessor::loadNextFactoryPreset (int delta)
 
     // The base may come from a host's saved state, so the sum is formed in
     // 64 bits; the remainder keeps the dividend's sign, as C++'s % does.
-    const juce::int64 base = currentFactoryPresetIndex < 0 ? 0 : currentFactoryPresetIndex;
+    const juce::int64 current = getCurrentFactoryPresetIndex();
+    const juce::int64 base = current < 0 ? 0 : current;
     loadFactoryPreset ((int) ((base + delta + count) % count));
 }

@@ -138,7 +138,14 @@ bool VelmoraAudioProcessor::isPresetFavourite (juce::String name, bool isFactory
 
 bool VelmoraAudioProcessor::isCurrentPresetFavourite() const
 {
-    return isPresetFavourite (currentPresetName, currentPresetIsFactory);
+    return presetFavourites.contains (makeCurrentPresetFavouriteId());
+}
+
+juce::String VelmoraAudioProcessor::makeCurrentPresetFavouriteId() const
+{
+    // The name and its kind as one pair: a host may restore its state meanwhile.
+    const juce::ScopedLock lock (currentPresetLock);
+    return makePresetFavouriteId (currentPresetName, currentPresetIsFactory);
 }
 
 juce::File VelmoraAudioProcessor::getPresetFavouritesFile() const
@@ -153,6 +160,7 @@ void VelmoraAudioProcessor::loadPresetFavouritesFromDisk()
     const auto onDisk = readFavourites (velmora::resolveLinks (getPresetFavouritesFile()));
     presetFavourites = velmora::FavouriteIds (onDisk.has_value() ? velmora::favouriteIdsIn (onDisk->text.lines) : juce::StringArray());
     presetFavouritesOnDisk = presetFavourites;
+    ++presetChangeCount;
 }
 
 void VelmoraAudioProcessor::savePresetFavouritesToDisk() const
@@ -188,7 +196,7 @@ void VelmoraAudioProcessor::takeInFavouritesChangedElsewhere (const juce::String
 
 bool VelmoraAudioProcessor::toggleCurrentPresetFavourite()
 {
-    const auto id = makePresetFavouriteId (currentPresetName, currentPresetIsFactory);
+    const auto id = makeCurrentPresetFavouriteId();
 
     // The star follows what this instance showed, whatever the others did since.
     const bool adding = ! presetFavourites.contains (id);
@@ -211,5 +219,6 @@ bool VelmoraAudioProcessor::toggleCurrentPresetFavourite()
                 presetFavouritesOnDisk = velmora::FavouriteIds (*written);
     });
 
+    ++presetChangeCount;
     return adding;
 }

@@ -138,15 +138,18 @@ void VelmoraAudioProcessor::setStateInformation (const void* data, int sizeInByt
     // The audio thread reads the record, voices and effects every block.
     const juce::ScopedLock lock (getCallbackLock());
 
+    // The engine side only: the parameters just restored stay as they are.
     if (saved.has_value())
-    {
-        // The engine side only: the parameters just restored stay as they are.
         loadPresetIntoEngine (saved->preset);
 
+    const juce::ScopedLock bookkeepingLock (currentPresetLock);
+    currentFactoryPresetIndex = index;
+
+    if (saved.has_value())
+    {
         currentPresetName = saved->name;
         currentPresetCategory = saved->category;
         currentPresetIsFactory = saved->isFactory;
+        ++presetChangeCount;
     }
-
-    currentFactoryPresetIndex = index;
 }

@@ -77,10 +77,12 @@ void VelmoraAudioProcessor::setCurrentPresetBookkeeping (int index, bool isFacto
 {
     // The host may save its state from another thread while a preset loads.
     const juce::ScopedLock audioLock (getCallbackLock());
+    const juce::ScopedLock bookkeepingLock (currentPresetLock);
     currentFactoryPresetIndex = index;
     currentPresetIsFactory = isFactory;
     currentPresetName = currentPadPreset.name;
     currentPresetCategory = currentPadPreset.category;
+    ++presetChangeCount;
 }
 
 VelmoraAudioProcessor::PresetData VelmoraAudioProcessor::captureCurrentPresetData() const
@@ -102,7 +104,28 @@ VelmoraAudioProcessor::PresetData VelmoraAudioProcessor::captureCurrentPresetDat
     return captured;
 }
 
-int VelmoraAudioProcessor::getCurrentFactoryPresetIndex() const { return currentFactoryPresetIndex; }
-juce::String VelmoraAudioProcessor::getCurrentPresetName() const { return currentPresetName; }
-juce::String VelmoraAudioProcessor::getCurrentPresetCategory() const { return currentPresetCategory; }
-bool VelmoraAudioProcessor::isCurrentPresetFactory() const { return currentPresetIsFactory; }
+int VelmoraAudioProcessor::getCurrentFactoryPresetIndex() const
+{
+    const juce::ScopedLock lock (currentPresetLock);
+    return currentFactoryPresetIndex;
+}
+
+juce::String VelmoraAudioProcessor::getCurrentPresetName() const
+{
+    const juce::ScopedLock lock (currentPresetLock);
+    return currentPresetName;
+}
+
+juce::String VelmoraAudioProcessor::getCurrentPresetCategory() const
+{
+    const juce::ScopedLock lock (currentPresetLock);
+    return currentPresetCategory;
+}
+
+bool VelmoraAudioProcessor::isCurrentPresetFactory() const
+{
+    const juce::ScopedLock lock (currentPresetLock);
+    return currentPresetIsFactory;
+}
+
+juce::uint32 VelmoraAudioProcessor::getPresetChangeCount() const noexcept { return presetChangeCount.load(); }

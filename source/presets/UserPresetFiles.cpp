@@ -69,6 +69,8 @@ void VelmoraAudioProcessor::reloadUserPresetsFromDisk()
     for (const auto& file : files)
         if (auto preset = readUserPresetFile (file))
             userPresets.push_back (std::move (*preset));
+
+    ++presetChangeCount;
 }
 
 bool VelmoraAudioProcessor::loadUserPresetFromFile (const juce::File& file)

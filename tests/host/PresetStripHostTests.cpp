@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include "HostHarness.h"
+#include "ModuleWindows.h"
+#include "ProjectState.h"
+
+using namespace velmora::host;
+
+// A project opened while the module's window is open (or an undo, or a state
+// copied from another track): the window's preset strip shows the preset the
+// project holds, so its arrows step from that one and its star marks it.
+#if JUCE_LINUX
+namespace
+{
+    // In the window at its design size.
+    constexpr juce::Point<int> starButton { 608, 668 }, nextPresetButton { 240, 668 };
+
+    void runMessageLoop (int milliseconds)
+    {
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+    }
+
+    juce::String currentPresetOf (juce::AudioPluginInstance& instance)
+    {
+        const auto project = saveProject (instance);
+        const auto* record = savedRecord (project);
+        return record != nullptr ? record->getStringAttribute ("currentPresetName") : juce::String ("(no record)");
+    }
+
+    juce::StringArray linesOf (const juce::File& file)
+    {
+        auto lines = juce::StringArray::fromLines (file.loadFileAsString());
+        lines.removeEmptyStrings();
+        return lines;
+    }
+}
+
+TEST (PresetStripHost, TheOpenWindowShowsAProjectOpenedMeanwhile)
+{
+    const auto folder = juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
+                            .getChildFile ("Tessavane/Velmora/Presets");
+    ASSERT_TRUE (folder.deleteRecursively() && folder.createDirectory());
+
+    // Saved from another instance, on the first preset of the bank.
+    auto other = loadInstance();
+    ASSERT_NE (other, nullptr);
+    const auto project = saveProject (*other);
+    ASSERT_EQ (currentPresetOf (*other), juce::String ("Ethereal Horizons"));
+
+    auto instance = loadInstance();
+    ASSERT_NE (instance, nullptr);
+    auto window = openWindow (*instance);
+    ASSERT_NE (window, nullptr);
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return isModuleViewShownAt (*window, nextPresetButton); }));
+
+    // The window two presets on, at the third of the list.
+    for (const auto* expected : { "Slow Aurora", "Velvet Cloud" })
+    {
+        clickAt (*window, nextPresetButton);
+        ASSERT_TRUE (runMessageLoopUntil ([&] { return currentPresetOf (*instance) == expected; }))
+            << currentPresetOf (*instance);
+    }
+
+    // A few frames after the project opens, the arrow steps from its preset.
+    openProject (*instance, project);
+    ASSERT_EQ (currentPresetOf (*instance), juce::String ("Ethereal Horizons"));
+    runMessageLoop (500);
+    clickAt (*window, nextPresetButton);
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return currentPresetOf (*instance) != "Ethereal Horizons"; }));
+    EXPECT_EQ (currentPresetOf (*instance), juce::String ("Slow Aurora"));
+
+    // And the star marks it.
+    openProject (*instance, project);
+    runMessageLoop (500);
+    clickAt (*window, starButton);
+    const auto favourites = folder.getChildFile ("Favourites.txt");
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return linesOf (favourites) == juce::StringArray ("F:Ethereal Horizons"); }))
+        << "the file holds \"" << favourites.loadFileAsString() << "\"";
+    EXPECT_EQ (currentPresetOf (*instance), juce::String ("Ethereal Horizons"));
+
+    runMessageLoop (400);
+    window.reset();
+    runMessageLoop (100);
+    folder.deleteRecursively();
+}
+#endif
