@@ -20,13 +20,6 @@ namespace
         juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
     }
 
-    juce::String currentPresetOf (juce::AudioPluginInstance& instance)
-    {
-        const auto project = saveProject (instance);
-        const auto* record = savedRecord (project);
-        return record != nullptr ? record->getStringAttribute ("currentPresetName") : juce::String ("(no record)");
-    }
-
     juce::StringArray linesOf (const juce::File& file)
     {
         auto lines = juce::StringArray::fromLines (file.loadFileAsString());
@@ -45,7 +38,7 @@ TEST (PresetStripHost, TheOpenWindowShowsAProjectOpenedMeanwhile)
     auto other = loadInstance();
     ASSERT_NE (other, nullptr);
     const auto project = saveProject (*other);
-    ASSERT_EQ (currentPresetOf (*other), juce::String ("Ethereal Horizons"));
+    ASSERT_EQ (currentPresetOf (*other).first, juce::String ("Ethereal Horizons"));
 
     auto instance = loadInstance();
     ASSERT_NE (instance, nullptr);
@@ -57,17 +50,17 @@ TEST (PresetStripHost, TheOpenWindowShowsAProjectOpenedMeanwhile)
     for (const auto* expected : { "Slow Aurora", "Velvet Cloud" })
     {
         clickAt (*window, nextPresetButton);
-        ASSERT_TRUE (runMessageLoopUntil ([&] { return currentPresetOf (*instance) == expected; }))
-            << currentPresetOf (*instance);
+        ASSERT_TRUE (runMessageLoopUntil ([&] { return currentPresetOf (*instance).first == expected; }))
+            << currentPresetOf (*instance).first;
     }
 
     // A few frames after the project opens, the arrow steps from its preset.
     openProject (*instance, project);
-    ASSERT_EQ (currentPresetOf (*instance), juce::String ("Ethereal Horizons"));
+    ASSERT_EQ (currentPresetOf (*instance).first, juce::String ("Ethereal Horizons"));
     runMessageLoop (500);
     clickAt (*window, nextPresetButton);
-    EXPECT_TRUE (runMessageLoopUntil ([&] { return currentPresetOf (*instance) != "Ethereal Horizons"; }));
-    EXPECT_EQ (currentPresetOf (*instance), juce::String ("Slow Aurora"));
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return currentPresetOf (*instance).first != "Ethereal Horizons"; }));
+    EXPECT_EQ (currentPresetOf (*instance).first, juce::String ("Slow Aurora"));
 
     // And the star marks it.
     openProject (*instance, project);
@@ -76,7 +69,7 @@ TEST (PresetStripHost, TheOpenWindowShowsAProjectOpenedMeanwhile)
     const auto favourites = folder.getChildFile ("Favourites.txt");
     EXPECT_TRUE (runMessageLoopUntil ([&] { return linesOf (favourites) == juce::StringArray ("F:Ethereal Horizons"); }))
         << "the file holds \"" << favourites.loadFileAsString() << "\"";
-    EXPECT_EQ (currentPresetOf (*instance), juce::String ("Ethereal Horizons"));
+    EXPECT_EQ (currentPresetOf (*instance).first, juce::String ("Ethereal Horizons"));
 
     runMessageLoop (400);
     window.reset();
