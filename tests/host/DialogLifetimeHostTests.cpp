@@ -13,21 +13,14 @@ using namespace velmora::host;
 // program once per process: the tests that use a stand-in for the program
 // run, as ctest runs every test, in a process of their own.
 #if JUCE_LINUX
+using namespace velmora::host::controls;
+
 namespace
 {
-    // In the window at its design size.
-    constexpr juce::Point<int> saveButton { 653, 668 };
-    constexpr juce::Point<int> loadButton { 709, 668 };
     const juce::String saveTitle { "Save Velmora preset" };
     const juce::String loadTitle { "Load Velmora preset" };
 
     enum class Dialog { save, load };
-
-    juce::File presetFolder()
-    {
-        return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
-            .getChildFile ("Tessavane/Velmora/Presets");
-    }
 
     juce::StringArray presetFilesIn (const juce::File& folder)
     {
@@ -35,11 +28,6 @@ namespace
         for (const auto& file : folder.findChildFiles (juce::File::findFiles, false, "*.vmpreset"))
             names.add (file.getFileName());
         return names;
-    }
-
-    void runMessageLoop (int milliseconds)
-    {
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
     }
 
     // An instance with its window open, as a host shows it.
@@ -100,7 +88,7 @@ TEST (DialogLifetimeHost, ReleasingAnInstanceClosesItsOpenDialogsUnanswered)
     };
 
     const DesktopDialogsHidden hidden;
-    presetFolder().deleteRecursively();
+    userPresetFolder().deleteRecursively();
 
     for (const auto& c : cases)
     {
@@ -122,7 +110,7 @@ TEST (DialogLifetimeHost, ReleasingAnInstanceClosesItsOpenDialogsUnanswered)
         shown.release();
 
         EXPECT_TRUE (runMessageLoopUntil ([&] { return findShownWindowTitled (title) == 0; }, 2000));
-        EXPECT_TRUE (presetFilesIn (presetFolder()).isEmpty());
+        EXPECT_TRUE (presetFilesIn (userPresetFolder()).isEmpty());
     }
 }
 
@@ -131,7 +119,7 @@ TEST (DialogLifetimeHost, ReleasingAnInstanceClosesItsOpenDialogsUnanswered)
 TEST (DialogLifetimeHost, ReleasingOneInstanceLeavesTheOthersDialogWorking)
 {
     const DesktopDialogsHidden hidden;
-    presetFolder().deleteRecursively();
+    userPresetFolder().deleteRecursively();
 
     Shown released, kept;
     ASSERT_TRUE (released.isReady());
@@ -143,8 +131,8 @@ TEST (DialogLifetimeHost, ReleasingOneInstanceLeavesTheOthersDialogWorking)
     ASSERT_EQ (findShownWindowTitled (saveTitle), dialog);
 
     pressKey (dialog, Key::returnKey);
-    EXPECT_TRUE (runMessageLoopUntil ([] { return ! presetFilesIn (presetFolder()).isEmpty(); }));
-    EXPECT_EQ (presetFilesIn (presetFolder()), juce::StringArray ("Ethereal Horizons.vmpreset"));
+    EXPECT_TRUE (runMessageLoopUntil ([] { return ! presetFilesIn (userPresetFolder()).isEmpty(); }));
+    EXPECT_EQ (presetFilesIn (userPresetFolder()), juce::StringArray ("Ethereal Horizons.vmpreset"));
     EXPECT_EQ (currentPresetOf (*kept.instance), std::make_pair (juce::String ("Ethereal Horizons"), juce::String ("User")));
 
     kept.release();
@@ -154,7 +142,7 @@ TEST (DialogLifetimeHost, ReleasingOneInstanceLeavesTheOthersDialogWorking)
 // the program's answer; it must not be left running.
 TEST (DialogLifetimeHost, ReleasingAnInstanceEndsTheDesktopsDialogProgram)
 {
-    presetFolder().deleteRecursively();
+    userPresetFolder().deleteRecursively();
 
     for (const auto* program : { "zenity", "kdialog" })
     {
@@ -174,16 +162,16 @@ TEST (DialogLifetimeHost, ReleasingAnInstanceEndsTheDesktopsDialogProgram)
             shown.release();
 
             EXPECT_TRUE (runMessageLoopUntil ([&] { return ! fake.isRunning(); }, 2000));
-            fake.answer (presetFolder().getChildFile ("Too Late.vmpreset"));
+            fake.answer (userPresetFolder().getChildFile ("Too Late.vmpreset"));
             runMessageLoop (200);
-            EXPECT_TRUE (presetFilesIn (presetFolder()).isEmpty());
+            EXPECT_TRUE (presetFilesIn (userPresetFolder()).isEmpty());
         }
     }
 }
 
 TEST (DialogLifetimeHost, ASaveChosenAfterTheWindowClosedIsCarriedOut)
 {
-    presetFolder().deleteRecursively();
+    userPresetFolder().deleteRecursively();
     const DesktopDialogsHidden hidden;
     Shown shown;
     ASSERT_TRUE (shown.isReady());
@@ -193,8 +181,8 @@ TEST (DialogLifetimeHost, ASaveChosenAfterTheWindowClosedIsCarriedOut)
     shown.closeWindow();
     pressKey (dialog, Key::returnKey);
 
-    EXPECT_TRUE (runMessageLoopUntil ([] { return ! presetFilesIn (presetFolder()).isEmpty(); }));
-    EXPECT_EQ (presetFilesIn (presetFolder()), juce::StringArray ("Ethereal Horizons.vmpreset"));
+    EXPECT_TRUE (runMessageLoopUntil ([] { return ! presetFilesIn (userPresetFolder()).isEmpty(); }));
+    EXPECT_EQ (presetFilesIn (userPresetFolder()), juce::StringArray ("Ethereal Horizons.vmpreset"));
     EXPECT_EQ (currentPresetOf (*shown.instance), std::make_pair (juce::String ("Ethereal Horizons"), juce::String ("User")));
     shown.release();
 }

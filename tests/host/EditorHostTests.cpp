@@ -4,14 +4,6 @@
 
 using namespace velmora::host;
 
-namespace
-{
-    void runMessageLoop (int milliseconds)
-    {
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
-    }
-}
-
 TEST (HostEditor, OpensResizesAndClosesInAHostWindow)
 {
     auto instance = loadInstance();

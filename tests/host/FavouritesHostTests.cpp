@@ -16,16 +16,10 @@ using namespace velmora::host;
 // The star button of the module's own window, clicked as a user clicks it,
 // with the favourites file shared with another process.
 #if JUCE_LINUX
+using namespace velmora::host::controls;
+
 namespace
 {
-    // In the window at its design size.
-    constexpr juce::Point<int> starButton { 608, 668 }, nextPresetButton { 240, 668 };
-
-    void runMessageLoop (int milliseconds)
-    {
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
-    }
-
     std::string bytesOf (const juce::File& file)
     {
         juce::MemoryBlock block;
@@ -71,8 +65,7 @@ namespace
 
 TEST (FavouritesHost, StarClicksInTheModulesWindowKeepTheFileAndWaitForAnotherProcess)
 {
-    const auto favourites = juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
-                                .getChildFile ("Tessavane/Velmora/Presets/Favourites.txt");
+    const auto favourites = userPresetFolder().getChildFile ("Favourites.txt");
     ASSERT_TRUE (favourites.getParentDirectory().createDirectory());
 
     // Near the 1 MiB the plug-in reads, in LF line ends (in CR LF it would
@@ -144,8 +137,7 @@ TEST (FavouritesHost, StarClicksInTheModulesWindowKeepTheFileAndWaitForAnotherPr
 // longer names of its lock and temporary files.
 TEST (FavouritesHost, StarClicksWriteAtOnceWithoutALockFileAndThroughLinksToLongNames)
 {
-    const auto folder = juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
-                            .getChildFile ("Tessavane/Velmora/Presets");
+    const auto folder = userPresetFolder();
     const auto favourites = folder.getChildFile ("Favourites.txt");
     const auto lockFile = folder.getChildFile (".Favourites.txt.lock");
     ASSERT_TRUE (folder.createDirectory());

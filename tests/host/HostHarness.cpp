@@ -85,6 +85,17 @@ namespace velmora::host
         return all;
     }
 
+    juce::File userPresetFolder()
+    {
+        return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
+            .getChildFile ("Tessavane/Velmora/Presets");
+    }
+
+    void runMessageLoop (int milliseconds)
+    {
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+    }
+
     float peakOf (const juce::AudioBuffer<float>& audio)
     {
         float peak = 0.0f;

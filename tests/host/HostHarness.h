@@ -19,6 +19,13 @@ namespace velmora::host
     juce::AudioBuffer<float> render (juce::AudioPluginInstance& instance, int numBlocks, int blockSize,
                                      juce::MidiBuffer midi = {});
 
+    // The plug-in's user preset folder, which also holds its favourites.
+    juce::File userPresetFolder();
+
+    // Runs the host's message loop (and the module's, once a view of it is
+    // embedded) for a while.
+    void runMessageLoop (int milliseconds);
+
     // The largest magnitude in the audio; infinity if any sample is not finite.
     float peakOf (const juce::AudioBuffer<float>& audio);
 }

@@ -14,6 +14,13 @@ namespace velmora::host
 {
     using NativeWindow = juce::pointer_sized_uint;
 
+    // Controls of the module's window at its design size, 1180 x 720.
+    namespace controls
+    {
+        constexpr juce::Point<int> nextPresetButton { 240, 668 }, starButton { 608, 668 },
+                                   saveButton { 653, 668 }, loadButton { 709, 668 }, chorusButton { 1046, 580 };
+    }
+
     // The instance's editor in a window of its own on the display, as a
     // host shows it; nothing when the instance has no editor.
     std::unique_ptr<juce::AudioProcessorEditor> openWindow (juce::AudioPluginInstance& instance);

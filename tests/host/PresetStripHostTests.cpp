@@ -10,16 +10,10 @@ using namespace velmora::host;
 // copied from another track): the window's preset strip shows the preset the
 // project holds, so its arrows step from that one and its star marks it.
 #if JUCE_LINUX
+using namespace velmora::host::controls;
+
 namespace
 {
-    // In the window at its design size.
-    constexpr juce::Point<int> starButton { 608, 668 }, nextPresetButton { 240, 668 };
-
-    void runMessageLoop (int milliseconds)
-    {
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
-    }
-
     juce::StringArray linesOf (const juce::File& file)
     {
         auto lines = juce::StringArray::fromLines (file.loadFileAsString());
@@ -30,8 +24,7 @@ namespace
 
 TEST (PresetStripHost, TheOpenWindowShowsAProjectOpenedMeanwhile)
 {
-    const auto folder = juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
-                            .getChildFile ("Tessavane/Velmora/Presets");
+    const auto folder = userPresetFolder();
     ASSERT_TRUE (folder.deleteRecursively() && folder.createDirectory());
 
     // Saved from another instance, on the first preset of the bank.

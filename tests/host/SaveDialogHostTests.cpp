@@ -15,17 +15,12 @@ using namespace velmora::host;
 // The SAVE button of the module's own window and the dialog it opens, used
 // as a user uses them.
 #if JUCE_LINUX
+using namespace velmora::host::controls;
+
 namespace
 {
-    // In the window at its design size.
-    constexpr juce::Point<int> saveButton { 653, 668 };
     const juce::String dialogTitle { "Save Velmora preset" };
     const juce::String extension { ".vmpreset" };
-
-    void runMessageLoop (int milliseconds)
-    {
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
-    }
 
     // Names as the folder holds them, in bytes: a name cut inside a
     // character would not survive a trip through juce::String.
@@ -81,12 +76,6 @@ namespace
         EXPECT_EQ (currentCategory, "User");
     }
 
-    juce::File presetFolder()
-    {
-        return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
-            .getChildFile ("Tessavane/Velmora/Presets");
-    }
-
     // An instance restored from a project whose current preset bears the
     // name (cut as it comes in); its current name.
     juce::String openProjectWithPresetNamed (juce::AudioPluginInstance& instance, const juce::String& name)
@@ -138,7 +127,7 @@ namespace
         if (dialog != 0)
         {
             EXPECT_TRUE (runMessageLoopUntil ([] { return findShownWindowTitled (dialogTitle) == 0; }));
-            runMessageLoopUntil ([&] { return ! presetFileNamesIn (presetFolder()).empty(); });
+            runMessageLoopUntil ([&] { return ! presetFileNamesIn (userPresetFolder()).empty(); });
         }
 
         if (const auto left = findShownWindowTitled (dialogTitle))
@@ -150,7 +139,7 @@ namespace
         runMessageLoop (400);
         window.reset();
         runMessageLoop (100);
-        return presetFileNamesIn (presetFolder());
+        return presetFileNamesIn (userPresetFolder());
     }
 }
 
@@ -180,7 +169,7 @@ TEST (SaveDialogHost, AcceptingTheProposedNameSavesThePresetUnderThatName)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        ASSERT_TRUE (presetFolder().deleteRecursively());
+        ASSERT_TRUE (userPresetFolder().deleteRecursively());
 
         auto instance = loadInstance();
         ASSERT_NE (instance, nullptr);
@@ -189,7 +178,7 @@ TEST (SaveDialogHost, AcceptingTheProposedNameSavesThePresetUnderThatName)
 
         const auto names = saveUnderTheProposal (*instance, c.accept);
         if (names.size() == 1)
-            expectSavedUnderProposedName (*instance, presetFolder(), names.front(), presetName);
+            expectSavedUnderProposedName (*instance, userPresetFolder(), names.front(), presetName);
         else
             ADD_FAILURE() << names.size() << " preset files saved";
     }
@@ -209,7 +198,7 @@ TEST (SaveDialogHost, AcceptingTheProposalForANameReadAsAHomeFolderSavesInThePre
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.presetName);
-        ASSERT_TRUE (presetFolder().deleteRecursively());
+        ASSERT_TRUE (userPresetFolder().deleteRecursively());
 
         auto instance = loadInstance();
         ASSERT_NE (instance, nullptr);

@@ -10,18 +10,14 @@ using namespace velmora::host;
 // windows): when one closes, the module's events must still be served
 // through that loop for the other.
 #if JUCE_LINUX
+using namespace velmora::host::controls;
+
 namespace
 {
     // In the window at its design size: inside the centre display's sphere,
-    // which changes at every frame, and the CHORUS button.
+    // which changes at every frame.
     const juce::Rectangle<int> centreDisplay { 500, 100, 180, 180 };
-    constexpr juce::Point<int> chorusButton { 1046, 580 };
     constexpr int chorusParameter = 18;
-
-    void runMessageLoop (int milliseconds)
-    {
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
-    }
 
     // Whether the display shows a frame other than the one shown now within
     // a few frames of its 30 Hz animation.
