@@ -1,7 +1,9 @@
 #include "VirtualDisplay.h"
 
+#include <chrono>
 #include <initializer_list>
 #include <memory>
+#include <thread>
 
 #include <X11/Xlib.h>
 
@@ -20,7 +22,18 @@ namespace velmora::test
             void operator() (Display* display) const { XCloseDisplay (display); }
         };
 
-        static std::unique_ptr<Display, CloseDisplay> connection (XOpenDisplay (nullptr));
+        // A server busy with many test programs may turn a connection away
+        // for a moment; the framework's own would then find no atoms.
+        static std::unique_ptr<Display, CloseDisplay> connection = []
+        {
+            for (int attempt = 0; attempt < 50; ++attempt)
+            {
+                if (auto* display = XOpenDisplay (nullptr))
+                    return std::unique_ptr<Display, CloseDisplay> (display);
+                std::this_thread::sleep_for (std::chrono::milliseconds (100));
+            }
+            return std::unique_ptr<Display, CloseDisplay>();
+        }();
 
         if (connection == nullptr)
             return;
