@@ -18,6 +18,9 @@ if ! wine wineboot --init > "$prefix/wineboot.log" 2>&1; then
     cat "$prefix/wineboot.log" >&2
     exit 1
 fi
+# Xvfb runs no window manager: Wine would wait two seconds for one to take
+# each window it hides.
+wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f > /dev/null 2>&1
 wine "$@"
 status=$?
 wineserver --wait

@@ -45,4 +45,14 @@ namespace velmora::host
         juce::File folder;
     };
 }
+#elif JUCE_WINDOWS
+namespace velmora::host
+{
+    // Windows shows the system's own dialog, and no other.
+    class DesktopDialogsHidden
+    {
+    public:
+        DesktopDialogsHidden() {}
+    };
+}
 #endif

@@ -9,10 +9,11 @@ using namespace velmora::host;
 
 // The module's SAVE and LOAD dialogs while the host closes its window and
 // releases it, as a user closes a project or quits with a dialog still open.
-// The module decides between the framework's own dialog and the desktop's
-// program once per process: the tests that use a stand-in for the program
-// run, as ctest runs every test, in a process of their own.
-#if JUCE_LINUX
+// On Linux the module decides between the framework's own dialog and the
+// desktop's program once per process: the tests that use a stand-in for the
+// program run, as ctest runs every test, in a process of their own. On
+// Windows the framework shows the system's dialog, on a thread of its own.
+#if JUCE_LINUX || JUCE_WINDOWS
 using namespace velmora::host::controls;
 
 namespace
@@ -63,18 +64,6 @@ namespace
         NativeWindow opened = 0;
         runMessageLoopUntil ([&] { return (opened = findShownWindowTitled (title)) != 0; });
         return opened;
-    }
-
-    // The preset a dialog's answer leads to: a file of its own outside the
-    // preset folder.
-    juce::File writeFoundPreset()
-    {
-        const auto folder = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("Elsewhere");
-        folder.createDirectory();
-        const auto file = folder.getChildFile ("found.vmpreset");
-        file.replaceWithText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                              "<VELMORA_PRESET name=\"Found Pad\" category=\"Cinematic\"/>\n");
-        return file;
     }
 }
 
@@ -138,6 +127,42 @@ TEST (DialogLifetimeHost, ReleasingOneInstanceLeavesTheOthersDialogWorking)
     kept.release();
 }
 
+TEST (DialogLifetimeHost, ASaveChosenAfterTheWindowClosedIsCarriedOut)
+{
+    userPresetFolder().deleteRecursively();
+    const DesktopDialogsHidden hidden;
+    Shown shown;
+    ASSERT_TRUE (shown.isReady());
+    const auto dialog = openDialogIn (shown, Dialog::save);
+    ASSERT_NE (dialog, 0u);
+
+    shown.closeWindow();
+    pressKey (dialog, Key::returnKey);
+
+    EXPECT_TRUE (runMessageLoopUntil ([] { return ! presetFilesIn (userPresetFolder()).isEmpty(); }));
+    EXPECT_EQ (presetFilesIn (userPresetFolder()), juce::StringArray ("Ethereal Horizons.vmpreset"));
+    EXPECT_EQ (currentPresetOf (*shown.instance), std::make_pair (juce::String ("Ethereal Horizons"), juce::String ("User")));
+    shown.release();
+}
+
+#endif
+
+#if JUCE_LINUX
+namespace
+{
+    // The preset a dialog's answer leads to: a file of its own outside the
+    // preset folder.
+    juce::File writeFoundPreset()
+    {
+        const auto folder = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("Elsewhere");
+        folder.createDirectory();
+        const auto file = folder.getChildFile ("found.vmpreset");
+        file.replaceWithText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                              "<VELMORA_PRESET name=\"Found Pad\" category=\"Cinematic\"/>\n");
+        return file;
+    }
+}
+
 // Where zenity or kdialog shows the dialog, the plug-in's process waits for
 // the program's answer; it must not be left running.
 TEST (DialogLifetimeHost, ReleasingAnInstanceEndsTheDesktopsDialogProgram)
@@ -167,24 +192,6 @@ TEST (DialogLifetimeHost, ReleasingAnInstanceEndsTheDesktopsDialogProgram)
             EXPECT_TRUE (presetFilesIn (userPresetFolder()).isEmpty());
         }
     }
-}
-
-TEST (DialogLifetimeHost, ASaveChosenAfterTheWindowClosedIsCarriedOut)
-{
-    userPresetFolder().deleteRecursively();
-    const DesktopDialogsHidden hidden;
-    Shown shown;
-    ASSERT_TRUE (shown.isReady());
-    const auto dialog = openDialogIn (shown, Dialog::save);
-    ASSERT_NE (dialog, 0u);
-
-    shown.closeWindow();
-    pressKey (dialog, Key::returnKey);
-
-    EXPECT_TRUE (runMessageLoopUntil ([] { return ! presetFilesIn (userPresetFolder()).isEmpty(); }));
-    EXPECT_EQ (presetFilesIn (userPresetFolder()), juce::StringArray ("Ethereal Horizons.vmpreset"));
-    EXPECT_EQ (currentPresetOf (*shown.instance), std::make_pair (juce::String ("Ethereal Horizons"), juce::String ("User")));
-    shown.release();
 }
 
 TEST (DialogLifetimeHost, ALoadChosenAfterTheWindowClosedIsCarriedOut)

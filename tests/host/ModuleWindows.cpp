@@ -1,5 +1,34 @@
 #include "ModuleWindows.h"
 
+#if JUCE_LINUX || JUCE_WINDOWS
+namespace velmora::host
+{
+    std::unique_ptr<juce::AudioProcessorEditor> openWindow (juce::AudioPluginInstance& instance)
+    {
+        std::unique_ptr<juce::AudioProcessorEditor> window (instance.createEditorIfNeeded());
+        if (window != nullptr)
+        {
+            window->addToDesktop (0);
+            window->setVisible (true);
+        }
+        return window;
+    }
+
+    bool runMessageLoopUntil (const std::function<bool()>& condition, int timeoutMs)
+    {
+        const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+        while (! condition())
+        {
+            if (juce::Time::getMillisecondCounter() >= deadline)
+                return false;
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+        }
+        return true;
+    }
+}
+#endif
+
+// The X side; the Win32 one is in ModuleWindowsWin32.cpp.
 #if JUCE_LINUX
  #include <unistd.h>
 
@@ -148,29 +177,6 @@ namespace velmora::host
             }
             XSync (display, False);
         }
-    }
-
-    std::unique_ptr<juce::AudioProcessorEditor> openWindow (juce::AudioPluginInstance& instance)
-    {
-        std::unique_ptr<juce::AudioProcessorEditor> window (instance.createEditorIfNeeded());
-        if (window != nullptr)
-        {
-            window->addToDesktop (0);
-            window->setVisible (true);
-        }
-        return window;
-    }
-
-    bool runMessageLoopUntil (const std::function<bool()>& condition, int timeoutMs)
-    {
-        const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-        while (! condition())
-        {
-            if (juce::Time::getMillisecondCounter() >= deadline)
-                return false;
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
-        }
-        return true;
     }
 
     bool isModuleViewShownAt (juce::Component& hostWindow, juce::Point<int> point)
