@@ -9,6 +9,7 @@ int main (int argc, char** argv)
     // The processor reads and writes the user's preset folder under HOME.
     velmora::test::useFreshHome();
     velmora::test::nameWindowManagerAtoms();
+    velmora::test::forgiveErrorsAboutVanishedWindows();
 
     ::testing::InitGoogleTest (&argc, argv);
     ::testing::AddGlobalTestEnvironment (new velmora::test::JuceTestEnvironment());

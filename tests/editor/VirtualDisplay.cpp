@@ -42,4 +42,15 @@ namespace velmora::test
                             "_NET_WM_PING", "WM_CHANGE_STATE", "WM_STATE" })
             XInternAtom (connection.get(), name, False);
     }
+
+    void forgiveErrorsAboutVanishedWindows()
+    {
+        static XErrorHandler previous = nullptr;
+        previous = XSetErrorHandler ([] (Display* display, XErrorEvent* error)
+        {
+            if (error->error_code == BadWindow)
+                return 0;
+            return previous != nullptr ? previous (display, error) : 0;
+        });
+    }
 }
