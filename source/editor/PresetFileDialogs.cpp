@@ -41,6 +41,10 @@ void VelmoraPresetFileDialogs::launch (std::unique_ptr<juce::FileChooser> choose
 {
     auto& launched = *openChoosers.emplace_back (std::move (chooser));
 
+    // Where zenity shows the dialog, the framework moves the whole process
+    // into the dialog's folder to start it; the host keeps its own.
+    const auto workingFolder = juce::File::getCurrentWorkingDirectory();
+
     launched.launchAsync (flags, [this, chosen] (const juce::FileChooser& answered)
     {
         const auto file = answered.getResult();
@@ -59,6 +63,8 @@ void VelmoraPresetFileDialogs::launch (std::unique_ptr<juce::FileChooser> choose
 
         (this->*chosen) (file);
     });
+
+    workingFolder.setAsCurrentWorkingDirectory();
 }
 
 void VelmoraPresetFileDialogs::presetFileChosenForLoad (const juce::File& file)

@@ -200,8 +200,11 @@ TEST (DialogLifetimeHost, ALoadChosenAfterTheWindowClosedIsCarriedOut)
     const FakeDesktopDialog fake ("zenity");
     Shown shown;
     ASSERT_TRUE (shown.isReady());
+    const auto workingFolder = juce::File::getCurrentWorkingDirectory();
     clickAt (*shown.window, loadButton);
     ASSERT_TRUE (runMessageLoopUntil ([&] { return fake.isRunning(); }));
+    // The host's working folder is its own.
+    EXPECT_EQ (juce::File::getCurrentWorkingDirectory(), workingFolder);
 
     shown.closeWindow();
     fake.answer (found);
