@@ -139,9 +139,12 @@ TEST (DialogLifetimeHost, ASaveChosenAfterTheWindowClosedIsCarriedOut)
     shown.closeWindow();
     pressKey (dialog, Key::returnKey);
 
-    EXPECT_TRUE (runMessageLoopUntil ([] { return ! presetFilesIn (userPresetFolder()).isEmpty(); }));
+    // With no window open on Linux, the module answers on a thread of its
+    // own: the file is there before the preset is made current.
+    const auto saved = std::make_pair (juce::String ("Ethereal Horizons"), juce::String ("User"));
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return currentPresetOf (*shown.instance) == saved; }))
+        << currentPresetOf (*shown.instance).second;
     EXPECT_EQ (presetFilesIn (userPresetFolder()), juce::StringArray ("Ethereal Horizons.vmpreset"));
-    EXPECT_EQ (currentPresetOf (*shown.instance), std::make_pair (juce::String ("Ethereal Horizons"), juce::String ("User")));
     shown.release();
 }
 
