@@ -1,5 +1,7 @@
 #include "PresetFileDialogs.h"
 
+#include <algorithm>
+
 #include "PluginEditor.h"
 #include "PresetFileNames.h"
 
@@ -51,14 +53,12 @@ void VelmoraPresetFileDialogs::launch (std::unique_ptr<juce::FileChooser> choose
 
         // Kept until this returns: the framework is still inside the chooser.
         std::unique_ptr<juce::FileChooser> finished;
-        for (auto it = openChoosers.begin(); it != openChoosers.end(); ++it)
+        const auto found = std::find_if (openChoosers.begin(), openChoosers.end(),
+                                         [&answered] (const auto& open) { return open.get() == &answered; });
+        if (found != openChoosers.end())
         {
-            if (it->get() == &answered)
-            {
-                finished = std::move (*it);
-                openChoosers.erase (it);
-                break;
-            }
+            finished = std::move (*found);
+            openChoosers.erase (found);
         }
 
         (this->*chosen) (file);

@@ -14,11 +14,7 @@ namespace velmora::test
 {
     void pumpMessages (int milliseconds)
     {
-        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
-
-        while (juce::Time::getMillisecondCounter() < end)
-            if (! juce::dispatchNextMessageOnSystemQueue (true))
-                juce::Thread::sleep (1);
+        pumpMessagesUntil ([] { return false; }, milliseconds);
     }
 
     bool pumpMessagesUntil (const std::function<bool()>& condition, int timeoutMilliseconds)

@@ -27,14 +27,6 @@ namespace
         return std::string (static_cast<const char*> (block.getData()), block.getSize());
     }
 
-    // The file's lines, as text, without blank ones.
-    juce::StringArray linesOf (const juce::File& file)
-    {
-        auto lines = juce::StringArray::fromLines (file.loadFileAsString());
-        lines.removeEmptyStrings();
-        return lines;
-    }
-
     // Every name in the folder, hidden ones and links to nothing too.
     std::set<std::string> namesIn (const juce::File& folder)
     {

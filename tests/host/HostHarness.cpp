@@ -91,6 +91,13 @@ namespace velmora::host
             .getChildFile ("Tessavane/Velmora/Presets");
     }
 
+    juce::StringArray linesOf (const juce::File& file)
+    {
+        auto lines = juce::StringArray::fromLines (file.loadFileAsString());
+        lines.removeEmptyStrings();
+        return lines;
+    }
+
     void runMessageLoop (int milliseconds)
     {
         juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);

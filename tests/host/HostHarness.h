@@ -22,6 +22,9 @@ namespace velmora::host
     // The plug-in's user preset folder, which also holds its favourites.
     juce::File userPresetFolder();
 
+    // The file's lines, as text, without blank ones.
+    juce::StringArray linesOf (const juce::File& file);
+
     // Runs the host's message loop (and the module's, once a view of it is
     // embedded) for a while.
     void runMessageLoop (int milliseconds);

@@ -12,16 +12,6 @@ using namespace velmora::host;
 #if JUCE_LINUX
 using namespace velmora::host::controls;
 
-namespace
-{
-    juce::StringArray linesOf (const juce::File& file)
-    {
-        auto lines = juce::StringArray::fromLines (file.loadFileAsString());
-        lines.removeEmptyStrings();
-        return lines;
-    }
-}
-
 TEST (PresetStripHost, TheOpenWindowShowsAProjectOpenedMeanwhile)
 {
     const auto folder = userPresetFolder();
