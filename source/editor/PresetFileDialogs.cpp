@@ -33,15 +33,26 @@ void VelmoraPresetFileDialogs::openSaveDialog()
 
 bool VelmoraPresetFileDialogs::isAnyDialogOpen() const
 {
-    return ! openChoosers.empty() || replaceQuestion != nullptr;
+    return ! openDialogs.empty() || replaceQuestion != nullptr;
+}
+
+namespace
+{
+    juce::Component* frontModalComponent()
+    {
+        auto& modal = *juce::ModalComponentManager::getInstance();
+        return modal.getNumModalComponents() > 0 ? modal.getModalComponent (0) : nullptr;
+    }
 }
 
 // The chooser's callback is only ever called while the chooser lives, and
-// every chooser lives in openChoosers until it has answered or this closes it.
+// every chooser lives in openDialogs until it has answered or this closes it.
 void VelmoraPresetFileDialogs::launch (std::unique_ptr<juce::FileChooser> chooser, int flags,
                                        void (VelmoraPresetFileDialogs::*chosen) (const juce::File&))
 {
-    auto& launched = *openChoosers.emplace_back (std::move (chooser));
+    auto& launched = *chooser;
+    openDialogs.push_back ({ std::move (chooser), nullptr });
+    const auto* frontBefore = frontModalComponent();
 
     // Where zenity shows the dialog, the framework moves the whole process
     // into the dialog's folder to start it; the host keeps its own.
@@ -53,18 +64,27 @@ void VelmoraPresetFileDialogs::launch (std::unique_ptr<juce::FileChooser> choose
 
         // Kept until this returns: the framework is still inside the chooser.
         std::unique_ptr<juce::FileChooser> finished;
-        const auto found = std::find_if (openChoosers.begin(), openChoosers.end(),
-                                         [&answered] (const auto& open) { return open.get() == &answered; });
-        if (found != openChoosers.end())
+        if (const auto found = findOpenDialog (answered); found != openDialogs.end())
         {
-            finished = std::move (*found);
-            openChoosers.erase (found);
+            finished = std::move (found->chooser);
+            openDialogs.erase (found);
         }
 
         (this->*chosen) (file);
     });
 
     workingFolder.setAsCurrentWorkingDirectory();
+
+    // The framework's own dialog enters its modal state as it launches.
+    if (auto* front = frontModalComponent(); front != frontBefore && dynamic_cast<juce::FileChooserDialogBox*> (front) != nullptr)
+        if (const auto found = findOpenDialog (launched); found != openDialogs.end())
+            found->frameworkWindow = front;
+}
+
+std::vector<VelmoraPresetFileDialogs::OpenDialog>::iterator VelmoraPresetFileDialogs::findOpenDialog (const juce::FileChooser& chooser)
+{
+    return std::find_if (openDialogs.begin(), openDialogs.end(),
+                         [&chooser] (const auto& dialog) { return dialog.chooser.get() == &chooser; });
 }
 
 void VelmoraPresetFileDialogs::presetFileChosenForLoad (const juce::File& file)
@@ -134,13 +154,42 @@ void VelmoraPresetFileDialogs::closeAll()
     if (! lock.lockWasGained())
         return;
 
+    closeWindowsOpenedOverFrameworkDialogs();
+
     // Each chooser closes its dialog (or ends the desktop's dialog program)
     // without calling back.
-    openChoosers.clear();
+    openDialogs.clear();
 
     // Its callback finds this gone and saves nothing.
     if (auto* question = replaceQuestion.getComponent())
         delete question;
+}
+
+// The framework's dialog asks before overwriting a file and opens a box for
+// a new folder's name; their callbacks do nothing once the dialog is gone,
+// but left open they would block every window of the module until
+// answered. Whatever stands above one of these dialogs on the modal stack
+// was opened from it, or from what it opened: it is modal to every other
+// window of the module.
+void VelmoraPresetFileDialogs::closeWindowsOpenedOverFrameworkDialogs()
+{
+    auto& modal = *juce::ModalComponentManager::getInstance();
+    std::vector<juce::Component::SafePointer<juce::AlertWindow>> above, openedFromOurs;
+
+    for (int i = 0; i < modal.getNumModalComponents(); ++i)
+    {
+        auto* component = modal.getModalComponent (i);
+        const auto isOurs = std::any_of (openDialogs.begin(), openDialogs.end(), [component] (const auto& dialog)
+                                         { return dialog.frameworkWindow == component; });
+        if (isOurs)
+            openedFromOurs = above;
+        else if (auto* alert = dynamic_cast<juce::AlertWindow*> (component))
+            above.emplace_back (alert);
+    }
+
+    for (auto& window : openedFromOurs)
+        if (auto* alert = window.getComponent())
+            delete alert;
 }
 
 //==============================================================================

@@ -38,12 +38,23 @@ private:
     void savePresetAs (const juce::File& target);
     void askBeforeReplacing (const juce::File& target);
 
+    struct OpenDialog
+    {
+        std::unique_ptr<juce::FileChooser> chooser;
+        // Where the framework shows a dialog of its own, its window: the
+        // questions and boxes it opens stand above it, modal to every
+        // window of the module.
+        juce::Component::SafePointer<juce::Component> frameworkWindow;
+    };
+
     void launch (std::unique_ptr<juce::FileChooser> chooser, int flags, void (VelmoraPresetFileDialogs::*chosen) (const juce::File&));
+    std::vector<OpenDialog>::iterator findOpenDialog (const juce::FileChooser& chooser);
     void showUserPresetsInWindow();
     void closeAll();
+    void closeWindowsOpenedOverFrameworkDialogs();
 
     VelmoraAudioProcessor& processor;
-    std::vector<std::unique_ptr<juce::FileChooser>> openChoosers;
+    std::vector<OpenDialog> openDialogs;
     juce::Component::SafePointer<juce::AlertWindow> replaceQuestion;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (VelmoraPresetFileDialogs)

@@ -153,6 +153,140 @@ TEST (DialogLifetimeHost, ASaveChosenAfterTheWindowClosedIsCarriedOut)
 #if JUCE_LINUX
 namespace
 {
+    constexpr int chorusParameter = 18;
+
+    // A preset file already in the folder under the name SAVE proposes.
+    juce::File writeExistingPreset()
+    {
+        const auto file = userPresetFolder().getChildFile ("Ethereal Horizons.vmpreset");
+        file.getParentDirectory().createDirectory();
+        file.replaceWithText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                              "<VELMORA_PRESET name=\"Kept Pad\" category=\"User\"/>\n");
+        return file;
+    }
+
+    juce::StringArray everythingIn (const juce::File& folder)
+    {
+        juce::StringArray names;
+        for (const auto& file : folder.findChildFiles (juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles, false))
+            names.add (file.getFileName());
+        names.sort (false);
+        return names;
+    }
+
+    // What the framework's own SAVE dialog opens over itself: its question
+    // before overwriting a file, and its box for a new folder's name.
+    enum class Opened { overwriteQuestion, newFolderBox };
+
+    NativeWindow openFromSaveDialog (NativeWindow dialog, Opened opened)
+    {
+        const juce::String title = opened == Opened::overwriteQuestion ? "File already exists" : "New Folder";
+        if (opened == Opened::overwriteQuestion)
+        {
+            pressKey (dialog, Key::returnKey);
+        }
+        else
+        {
+            // Its New Folder button stands at the left of the row of
+            // buttons along the bottom.
+            clickInWindow (dialog, { 40, boundsOf (dialog).getHeight() - 24 });
+        }
+
+        NativeWindow shown = 0;
+        runMessageLoopUntil ([&] { return (shown = findShownWindowTitled (title)) != 0; });
+        return shown;
+    }
+}
+
+// The framework's own dialog asks before it overwrites a file, and its New
+// Folder button opens a box; both are modal to every window of the module.
+// Left behind by a released instance, they blocked the others' windows
+// until answered, and answering them did nothing.
+TEST (DialogLifetimeHost, ReleasingAnInstanceClosesWhatItsDialogOpenedAndFreesTheOthersWindows)
+{
+    const struct { const char* what; Opened opened; } cases[] = {
+        { "overwrite question", Opened::overwriteQuestion },
+        { "New Folder box", Opened::newFolderBox },
+    };
+
+    const DesktopDialogsHidden hidden;
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        userPresetFolder().deleteRecursively();
+        const auto existing = writeExistingPreset();
+        const auto existingText = existing.loadFileAsString();
+
+        Shown released, kept;
+        ASSERT_TRUE (released.isReady());
+        ASSERT_TRUE (kept.isReady());
+        const auto dialog = openDialogIn (released, Dialog::save);
+        ASSERT_NE (dialog, 0u);
+        ASSERT_NE (openFromSaveDialog (dialog, c.opened), 0u);
+        const auto filesBefore = everythingIn (userPresetFolder());
+
+        released.release();
+        EXPECT_EQ (findShownWindowTitled ("File already exists"), 0u);
+        EXPECT_EQ (findShownWindowTitled ("New Folder"), 0u);
+        EXPECT_EQ (findShownWindowTitled (saveTitle), 0u);
+
+        // At once: with no wait for anything to close on its own.
+        auto* chorus = kept.instance->getParameters()[chorusParameter];
+        ASSERT_EQ (chorus->getName (64), "Chorus");
+        const auto before = chorus->getValue();
+        clickAt (*kept.window, chorusButton);
+        EXPECT_TRUE (runMessageLoopUntil ([&] { return chorus->getValue() != before; }, 1000))
+            << "the other window takes no click";
+
+        const auto keptsDialog = openDialogIn (kept, Dialog::save);
+        EXPECT_NE (keptsDialog, 0u) << "the other window's SAVE opens nothing";
+        if (keptsDialog != 0)
+        {
+            pressKey (keptsDialog, Key::escapeKey);
+            EXPECT_TRUE (runMessageLoopUntil ([] { return findShownWindowTitled (saveTitle) == 0; }));
+        }
+
+        EXPECT_EQ (existing.loadFileAsString(), existingText);
+        EXPECT_EQ (everythingIn (userPresetFolder()), filesBefore);
+        kept.release();
+    }
+}
+
+// While its instance lives, the question is the user's to answer, with the
+// window open or closed.
+TEST (DialogLifetimeHost, AnOverwriteAnsweredWhileTheInstanceLivesIsCarriedOut)
+{
+    const DesktopDialogsHidden hidden;
+
+    for (const bool windowClosedFirst : { false, true })
+    {
+        SCOPED_TRACE (windowClosedFirst ? "window closed first" : "window open");
+        userPresetFolder().deleteRecursively();
+        const auto existing = writeExistingPreset();
+
+        Shown shown;
+        ASSERT_TRUE (shown.isReady());
+        const auto dialog = openDialogIn (shown, Dialog::save);
+        ASSERT_NE (dialog, 0u);
+        const auto question = openFromSaveDialog (dialog, Opened::overwriteQuestion);
+        ASSERT_NE (question, 0u);
+
+        if (windowClosedFirst)
+            shown.closeWindow();
+        pressKey (question, Key::returnKey);
+
+        const auto saved = std::make_pair (juce::String ("Ethereal Horizons"), juce::String ("User"));
+        EXPECT_TRUE (runMessageLoopUntil ([&] { return currentPresetOf (*shown.instance) == saved; }))
+            << currentPresetOf (*shown.instance).first;
+        EXPECT_TRUE (existing.loadFileAsString().contains ("name=\"Ethereal Horizons\""));
+        EXPECT_EQ (findShownWindowTitled (saveTitle), 0u);
+        shown.release();
+    }
+}
+
+namespace
+{
     // The preset a dialog's answer leads to: a file of its own outside the
     // preset folder.
     juce::File writeFoundPreset()
@@ -167,30 +301,43 @@ namespace
 }
 
 // Where zenity or kdialog shows the dialog, the plug-in's process waits for
-// the program's answer; it must not be left running.
+// the program's answer; it must not be left running. The framework takes
+// kdialog in a KDE session or where zenity is missing, zenity otherwise.
 TEST (DialogLifetimeHost, ReleasingAnInstanceEndsTheDesktopsDialogProgram)
 {
+    using Session = FakeDesktop::Session;
+    const struct { const char* what; juce::StringArray installed; Session session; const char* shown; } desktops[] = {
+        { "zenity",                  { "zenity" },            Session::other, "zenity" },
+        { "kdialog",                 { "kdialog" },           Session::other, "kdialog" },
+        { "kdialog in a KDE session", { "kdialog" },          Session::kde,   "kdialog" },
+        { "both",                    { "zenity", "kdialog" }, Session::other, "zenity" },
+        { "both in a KDE session",   { "zenity", "kdialog" }, Session::kde,   "kdialog" },
+    };
+
     userPresetFolder().deleteRecursively();
 
-    for (const auto* program : { "zenity", "kdialog" })
+    for (const auto& desktop : desktops)
     {
         for (const bool windowClosedFirst : { false, true })
         {
-            SCOPED_TRACE (juce::String (program) + (windowClosedFirst ? ", window closed first" : ", window open"));
-            const FakeDesktopDialog fake (program);
+            SCOPED_TRACE (juce::String (desktop.what) + (windowClosedFirst ? ", window closed first" : ", window open"));
+            const FakeDesktop fake (desktop.installed, desktop.session);
+            const auto& shown = fake.program (desktop.shown);
 
-            Shown shown;
-            ASSERT_TRUE (shown.isReady());
-            clickAt (*shown.window, saveButton);
-            ASSERT_TRUE (runMessageLoopUntil ([&] { return fake.isRunning(); }));
-            EXPECT_TRUE (fake.arguments().contains ("Save Velmora preset"));
+            Shown instance;
+            ASSERT_TRUE (instance.isReady());
+            clickAt (*instance.window, saveButton);
+            ASSERT_TRUE (runMessageLoopUntil ([&] { return shown.isRunning(); }));
+            EXPECT_TRUE (shown.arguments().contains ("Save Velmora preset"));
+            for (const auto& program : fake.programs())
+                EXPECT_EQ (program->wasStarted(), program.get() == &shown) << program->name();
 
             if (windowClosedFirst)
-                shown.closeWindow();
-            shown.release();
+                instance.closeWindow();
+            instance.release();
 
-            EXPECT_TRUE (runMessageLoopUntil ([&] { return ! fake.isRunning(); }, 2000));
-            fake.answer (userPresetFolder().getChildFile ("Too Late.vmpreset"));
+            EXPECT_TRUE (runMessageLoopUntil ([&] { return ! shown.isRunning(); }, 2000));
+            shown.answer (userPresetFolder().getChildFile ("Too Late.vmpreset"));
             runMessageLoop (200);
             EXPECT_TRUE (presetFilesIn (userPresetFolder()).isEmpty());
         }
@@ -200,17 +347,18 @@ TEST (DialogLifetimeHost, ReleasingAnInstanceEndsTheDesktopsDialogProgram)
 TEST (DialogLifetimeHost, ALoadChosenAfterTheWindowClosedIsCarriedOut)
 {
     const auto found = writeFoundPreset();
-    const FakeDesktopDialog fake ("zenity");
+    const FakeDesktop fake ({ "zenity" }, FakeDesktop::Session::other);
+    const auto& zenity = fake.program ("zenity");
     Shown shown;
     ASSERT_TRUE (shown.isReady());
     const auto workingFolder = juce::File::getCurrentWorkingDirectory();
     clickAt (*shown.window, loadButton);
-    ASSERT_TRUE (runMessageLoopUntil ([&] { return fake.isRunning(); }));
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return zenity.isRunning(); }));
     // The host's working folder is its own.
     EXPECT_EQ (juce::File::getCurrentWorkingDirectory(), workingFolder);
 
     shown.closeWindow();
-    fake.answer (found);
+    zenity.answer (found);
 
     EXPECT_TRUE (runMessageLoopUntil ([&] { return currentPresetOf (*shown.instance).first == "Found Pad"; }));
     shown.release();
