@@ -83,7 +83,8 @@ TEST (FavouritesHost, StarClicksInTheModulesWindowKeepTheFileAndWaitForAnotherPr
 
     // Another process (flock, of util-linux) holds the file's lock until told
     // to let go, longer than a click waits.
-    const auto holding = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("holding", {});
+    // In this test's own home folder: other test processes run beside it.
+    const auto holding = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("holding");
     const auto release = holding.getSiblingFile (holding.getFileName() + "-release");
     juce::ChildProcess holder;
     juce::StringArray command { "flock", "--close", "--exclusive" };

@@ -2,6 +2,7 @@
 #include <juce_events/juce_events.h>
 
 #include "HostHarness.h"
+#include "MachineDesktop.h"
 #include "TestHome.h"
 #include "XErrorHandler.h"
 
@@ -16,6 +17,10 @@ int main (int argc, char** argv)
 
     ::testing::InitGoogleTest (&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append (new velmora::test::FreshHomeForEachTest());
+   #if JUCE_LINUX
+    if (auto desktop = velmora::host::MachineDesktop::fromArguments (argc, argv))
+        ::testing::AddGlobalTestEnvironment (desktop.release());
+   #endif
     velmora::host::installForgivingXErrorHandler();
     juce::ScopedJuceInitialiser_GUI juce;
     return RUN_ALL_TESTS();
