@@ -53,6 +53,9 @@ void VelmoraPresetFileDialogs::launch (std::unique_ptr<juce::FileChooser> choose
     auto& launched = *chooser;
     openDialogs.push_back ({ std::move (chooser), nullptr });
     const auto* frontBefore = frontModalComponent();
+   #if JUCE_WINDOWS
+    const auto threadsBefore = velmora::threadsOfThisProcess();
+   #endif
 
     // Where zenity shows the dialog, the framework moves the whole process
     // into the dialog's folder to start it; the host keeps its own.
@@ -75,10 +78,19 @@ void VelmoraPresetFileDialogs::launch (std::unique_ptr<juce::FileChooser> choose
 
     workingFolder.setAsCurrentWorkingDirectory();
 
+    const auto found = findOpenDialog (launched);
+    if (found == openDialogs.end())
+        return;
+
     // The framework's own dialog enters its modal state as it launches.
     if (auto* front = frontModalComponent(); front != frontBefore && dynamic_cast<juce::FileChooserDialogBox*> (front) != nullptr)
-        if (const auto found = findOpenDialog (launched); found != openDialogs.end())
-            found->frameworkWindow = front;
+        found->frameworkWindow = front;
+
+   #if JUCE_WINDOWS
+    for (const auto thread : velmora::threadsOfThisProcess())
+        if (std::find (threadsBefore.begin(), threadsBefore.end(), thread) == threadsBefore.end())
+            found->systemDialogThreads.push_back (thread);
+   #endif
 }
 
 std::vector<VelmoraPresetFileDialogs::OpenDialog>::iterator VelmoraPresetFileDialogs::findOpenDialog (const juce::FileChooser& chooser)
@@ -154,7 +166,7 @@ void VelmoraPresetFileDialogs::closeAll()
     if (! lock.lockWasGained())
         return;
 
-    closeWindowsOpenedOverFrameworkDialogs();
+    closeWindowsOpenedByDialogs();
 
     // Each chooser closes its dialog (or ends the desktop's dialog program)
     // without calling back.
@@ -165,14 +177,16 @@ void VelmoraPresetFileDialogs::closeAll()
         delete question;
 }
 
-// The framework's dialog asks before overwriting a file and opens a box for
-// a new folder's name; their callbacks do nothing once the dialog is gone,
-// but left open they would block every window of the module until
-// answered. Whatever stands above one of these dialogs on the modal stack
-// was opened from it, or from what it opened: it is modal to every other
-// window of the module.
-void VelmoraPresetFileDialogs::closeWindowsOpenedOverFrameworkDialogs()
+// The dialogs ask before overwriting a file, and the framework's own opens a
+// box for a new folder's name. The framework closes none of these with their
+// dialog: left open, the framework's own would block every window of the
+// module until answered, and the system's would keep the framework waiting
+// for its dialog's thread, and the host for this release.
+void VelmoraPresetFileDialogs::closeWindowsOpenedByDialogs()
 {
+    // Whatever stands above one of the framework's dialogs on the modal stack
+    // was opened from it, or from what it opened: the dialog is modal to
+    // every other window of the module.
     auto& modal = *juce::ModalComponentManager::getInstance();
     std::vector<juce::Component::SafePointer<juce::AlertWindow>> above, openedFromOurs;
 
@@ -190,6 +204,12 @@ void VelmoraPresetFileDialogs::closeWindowsOpenedOverFrameworkDialogs()
     for (auto& window : openedFromOurs)
         if (auto* alert = window.getComponent())
             delete alert;
+
+   #if JUCE_WINDOWS
+    for (const auto& dialog : openDialogs)
+        for (const auto thread : dialog.systemDialogThreads)
+            velmora::dismissOwnedWindowsOfThread (thread);
+   #endif
 }
 
 //==============================================================================

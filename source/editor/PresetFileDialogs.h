@@ -5,6 +5,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "SystemDialogThreads.h"
+
 class VelmoraAudioProcessor;
 
 template <typename Tag>
@@ -45,13 +47,18 @@ private:
         // questions and boxes it opens stand above it, modal to every
         // window of the module.
         juce::Component::SafePointer<juce::Component> frameworkWindow;
+       #if JUCE_WINDOWS
+        // The threads started as the system's dialog launched: its own, and
+        // any it started at once.
+        std::vector<velmora::ThreadId> systemDialogThreads;
+       #endif
     };
 
     void launch (std::unique_ptr<juce::FileChooser> chooser, int flags, void (VelmoraPresetFileDialogs::*chosen) (const juce::File&));
     std::vector<OpenDialog>::iterator findOpenDialog (const juce::FileChooser& chooser);
     void showUserPresetsInWindow();
     void closeAll();
-    void closeWindowsOpenedOverFrameworkDialogs();
+    void closeWindowsOpenedByDialogs();
 
     VelmoraAudioProcessor& processor;
     std::vector<OpenDialog> openDialogs;

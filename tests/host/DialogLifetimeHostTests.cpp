@@ -148,9 +148,6 @@ TEST (DialogLifetimeHost, ASaveChosenAfterTheWindowClosedIsCarriedOut)
     shown.release();
 }
 
-#endif
-
-#if JUCE_LINUX
 namespace
 {
     constexpr int chorusParameter = 18;
@@ -174,39 +171,55 @@ namespace
         return names;
     }
 
-    // What the framework's own SAVE dialog opens over itself: its question
-    // before overwriting a file, and its box for a new folder's name.
+    // What a SAVE dialog opens over itself: its question before it
+    // overwrites a file (the framework's own titles it, Windows gives it the
+    // dialog's title), and the framework's box for a new folder's name.
     enum class Opened { overwriteQuestion, newFolderBox };
+
+    NativeWindow shownOver (NativeWindow dialog, Opened opened)
+    {
+       #if JUCE_LINUX
+        juce::ignoreUnused (dialog);
+        return findShownWindowTitled (opened == Opened::overwriteQuestion ? "File already exists" : "New Folder");
+       #else
+        juce::ignoreUnused (opened);
+        return findShownWindowTitled (saveTitle, dialog);
+       #endif
+    }
 
     NativeWindow openFromSaveDialog (NativeWindow dialog, Opened opened)
     {
-        const juce::String title = opened == Opened::overwriteQuestion ? "File already exists" : "New Folder";
         if (opened == Opened::overwriteQuestion)
         {
             pressKey (dialog, Key::returnKey);
         }
         else
         {
+           #if JUCE_LINUX
             // Its New Folder button stands at the left of the row of
             // buttons along the bottom.
             clickInWindow (dialog, { 40, boundsOf (dialog).getHeight() - 24 });
+           #endif
         }
 
         NativeWindow shown = 0;
-        runMessageLoopUntil ([&] { return (shown = findShownWindowTitled (title)) != 0; });
+        runMessageLoopUntil ([&] { return (shown = shownOver (dialog, opened)) != 0; });
         return shown;
     }
 }
 
-// The framework's own dialog asks before it overwrites a file, and its New
-// Folder button opens a box; both are modal to every window of the module.
-// Left behind by a released instance, they blocked the others' windows
-// until answered, and answering them did nothing.
+// The dialog asks before it overwrites a file, and the framework's own has a
+// New Folder button that opens a box. The framework's own are modal to every
+// window of the module: left behind by a released instance, they blocked the
+// others' windows until answered, and answering them did nothing. Windows'
+// question kept the release (and the host) waiting until it was answered.
 TEST (DialogLifetimeHost, ReleasingAnInstanceClosesWhatItsDialogOpenedAndFreesTheOthersWindows)
 {
     const struct { const char* what; Opened opened; } cases[] = {
         { "overwrite question", Opened::overwriteQuestion },
+       #if JUCE_LINUX
         { "New Folder box", Opened::newFolderBox },
+       #endif
     };
 
     const DesktopDialogsHidden hidden;
@@ -227,9 +240,8 @@ TEST (DialogLifetimeHost, ReleasingAnInstanceClosesWhatItsDialogOpenedAndFreesTh
         const auto filesBefore = everythingIn (userPresetFolder());
 
         released.release();
-        EXPECT_EQ (findShownWindowTitled ("File already exists"), 0u);
-        EXPECT_EQ (findShownWindowTitled ("New Folder"), 0u);
-        EXPECT_EQ (findShownWindowTitled (saveTitle), 0u);
+        EXPECT_TRUE (runMessageLoopUntil ([&] { return shownOver (dialog, c.opened) == 0; }, 2000));
+        EXPECT_TRUE (runMessageLoopUntil ([] { return findShownWindowTitled (saveTitle) == 0; }, 2000));
 
         // At once: with no wait for anything to close on its own.
         auto* chorus = kept.instance->getParameters()[chorusParameter];
@@ -253,6 +265,9 @@ TEST (DialogLifetimeHost, ReleasingAnInstanceClosesWhatItsDialogOpenedAndFreesTh
     }
 }
 
+#endif
+
+#if JUCE_LINUX
 // While its instance lives, the question is the user's to answer, with the
 // window open or closed.
 TEST (DialogLifetimeHost, AnOverwriteAnsweredWhileTheInstanceLivesIsCarriedOut)

@@ -125,7 +125,7 @@ namespace velmora::host
 
         // Among `window`'s children, and theirs under a window manager that
         // frames them.
-        ::Window findTitled (Display* display, ::Window window, const juce::String& title, int depth)
+        ::Window findTitled (Display* display, ::Window window, const juce::String& title, ::Window except, int depth)
         {
             ::Window root = 0, parent = 0, *children = nullptr;
             unsigned int count = 0;
@@ -139,12 +139,12 @@ namespace velmora::host
                 if (XGetWindowAttributes (display, children[i], &attributes) == 0 || attributes.map_state != IsViewable)
                     continue;
 
-                if (isOwnWindow (display, children[i])
+                if (children[i] != except && isOwnWindow (display, children[i])
                     && (textProperty (display, children[i], "_NET_WM_NAME") == title
                         || textProperty (display, children[i], "WM_NAME") == title))
                     found = children[i];
                 else if (depth > 0)
-                    found = findTitled (display, children[i], title, depth - 1);
+                    found = findTitled (display, children[i], title, except, depth - 1);
             }
             if (children != nullptr)
                 XFree (children);
@@ -251,12 +251,12 @@ namespace velmora::host
         return pixels;
     }
 
-    NativeWindow findShownWindowTitled (const juce::String& title)
+    NativeWindow findShownWindowTitled (const juce::String& title, NativeWindow except)
     {
         const Connection connection;
         if (connection.display == nullptr)
             return 0;
-        return (NativeWindow) findTitled (connection.display, DefaultRootWindow (connection.display), title, 1);
+        return (NativeWindow) findTitled (connection.display, DefaultRootWindow (connection.display), title, (::Window) except, 1);
     }
 
     juce::Rectangle<int> boundsOf (NativeWindow window)

@@ -42,8 +42,8 @@ namespace velmora::host
     void clickAt (juce::Component& hostWindow, juce::Point<int> point);
 
     // A shown top-level window of this process (the module's dialogs are
-    // its own) with that title; 0 when there is none.
-    NativeWindow findShownWindowTitled (const juce::String& title);
+    // its own) with that title, other than `except`; 0 when there is none.
+    NativeWindow findShownWindowTitled (const juce::String& title, NativeWindow except = 0);
 
     enum class Key { returnKey, escapeKey };
 

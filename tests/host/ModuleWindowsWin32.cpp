@@ -73,7 +73,7 @@ namespace velmora::host
         struct TitleSearch
         {
             juce::String title;
-            HWND found = nullptr;
+            HWND except = nullptr, found = nullptr;
         };
 
         BOOL CALLBACK checkTitle (HWND window, LPARAM data)
@@ -81,7 +81,8 @@ namespace velmora::host
             auto& search = *reinterpret_cast<TitleSearch*> (data);
             DWORD process = 0;
             GetWindowThreadProcessId (window, &process);
-            if (process == GetCurrentProcessId() && IsWindowVisible (window) && titleOf (window) == search.title)
+            if (window != search.except && process == GetCurrentProcessId() && IsWindowVisible (window)
+                && titleOf (window) == search.title)
             {
                 search.found = window;
                 return FALSE;
@@ -107,9 +108,9 @@ namespace velmora::host
         PostMessageW (found.shown, WM_LBUTTONUP, 0, position);
     }
 
-    NativeWindow findShownWindowTitled (const juce::String& title)
+    NativeWindow findShownWindowTitled (const juce::String& title, NativeWindow except)
     {
-        TitleSearch search { title };
+        TitleSearch search { title, (HWND) except };
         EnumWindows (checkTitle, reinterpret_cast<LPARAM> (&search));
         return (NativeWindow) search.found;
     }
