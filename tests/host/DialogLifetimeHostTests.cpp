@@ -240,8 +240,6 @@ TEST (DialogLifetimeHost, ReleasingAnInstanceClosesWhatItsDialogOpenedAndFreesTh
         const auto filesBefore = everythingIn (userPresetFolder());
 
         released.release();
-        EXPECT_TRUE (runMessageLoopUntil ([&] { return shownOver (dialog, c.opened) == 0; }, 2000));
-        EXPECT_TRUE (runMessageLoopUntil ([] { return findShownWindowTitled (saveTitle) == 0; }, 2000));
 
         // At once: with no wait for anything to close on its own.
         auto* chorus = kept.instance->getParameters()[chorusParameter];
@@ -250,18 +248,21 @@ TEST (DialogLifetimeHost, ReleasingAnInstanceClosesWhatItsDialogOpenedAndFreesTh
         clickAt (*kept.window, chorusButton);
         EXPECT_TRUE (runMessageLoopUntil ([&] { return chorus->getValue() != before; }, 1000))
             << "the other window takes no click";
+        EXPECT_EQ (shownOver (dialog, c.opened), 0u);
+        EXPECT_EQ (findShownWindowTitled (saveTitle), 0u);
 
         const auto keptsDialog = openDialogIn (kept, Dialog::save);
-        EXPECT_NE (keptsDialog, 0u) << "the other window's SAVE opens nothing";
-        if (keptsDialog != 0)
-        {
-            pressKey (keptsDialog, Key::escapeKey);
-            EXPECT_TRUE (runMessageLoopUntil ([] { return findShownWindowTitled (saveTitle) == 0; }));
-        }
-
+        ASSERT_NE (keptsDialog, 0u) << "the other window's SAVE opens nothing";
         EXPECT_EQ (existing.loadFileAsString(), existingText);
         EXPECT_EQ (everythingIn (userPresetFolder()), filesBefore);
+
+        // The last instance, with the framework shutting down after it.
+        ASSERT_NE (openFromSaveDialog (keptsDialog, c.opened), 0u);
         kept.release();
+        EXPECT_TRUE (runMessageLoopUntil ([&] { return shownOver (keptsDialog, c.opened) == 0
+                                                      && findShownWindowTitled (saveTitle) == 0; }, 2000));
+        EXPECT_EQ (existing.loadFileAsString(), existingText);
+        EXPECT_EQ (everythingIn (userPresetFolder()), filesBefore);
     }
 }
 
