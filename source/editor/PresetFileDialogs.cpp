@@ -51,7 +51,7 @@ void VelmoraPresetFileDialogs::launch (std::unique_ptr<juce::FileChooser> choose
                                        void (VelmoraPresetFileDialogs::*chosen) (const juce::File&))
 {
     auto& launched = *chooser;
-    openDialogs.push_back ({ std::move (chooser), nullptr });
+    openDialogs.emplace_back().chooser = std::move (chooser);
     const auto* frontBefore = frontModalComponent();
    #if JUCE_WINDOWS
     const auto threadsBefore = velmora::threadsOfThisProcess();

@@ -190,17 +190,13 @@ namespace
     NativeWindow openFromSaveDialog (NativeWindow dialog, Opened opened)
     {
         if (opened == Opened::overwriteQuestion)
-        {
             pressKey (dialog, Key::returnKey);
-        }
+       #if JUCE_LINUX
         else
-        {
-           #if JUCE_LINUX
-            // Its New Folder button stands at the left of the row of
-            // buttons along the bottom.
+            // The framework's New Folder button stands at the left of the
+            // row of buttons along the bottom.
             clickInWindow (dialog, { 40, boundsOf (dialog).getHeight() - 24 });
-           #endif
-        }
+       #endif
 
         NativeWindow shown = 0;
         runMessageLoopUntil ([&] { return (shown = shownOver (dialog, opened)) != 0; });
