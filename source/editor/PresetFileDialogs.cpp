@@ -36,15 +36,6 @@ bool VelmoraPresetFileDialogs::isAnyDialogOpen() const
     return ! openDialogs.empty() || replaceQuestion != nullptr;
 }
 
-namespace
-{
-    juce::Component* frontModalComponent()
-    {
-        auto& modal = *juce::ModalComponentManager::getInstance();
-        return modal.getNumModalComponents() > 0 ? modal.getModalComponent (0) : nullptr;
-    }
-}
-
 // The chooser's callback is only ever called while the chooser lives, and
 // every chooser lives in openDialogs until it has answered or this closes it.
 void VelmoraPresetFileDialogs::launch (std::unique_ptr<juce::FileChooser> chooser, int flags,
@@ -52,7 +43,7 @@ void VelmoraPresetFileDialogs::launch (std::unique_ptr<juce::FileChooser> choose
 {
     auto& launched = *chooser;
     openDialogs.emplace_back().chooser = std::move (chooser);
-    const auto* frontBefore = frontModalComponent();
+    const auto* frontBefore = juce::Component::getCurrentlyModalComponent();
    #if JUCE_WINDOWS
     const auto threadsBefore = velmora::threadsOfThisProcess();
    #endif
@@ -83,7 +74,7 @@ void VelmoraPresetFileDialogs::launch (std::unique_ptr<juce::FileChooser> choose
         return;
 
     // The framework's own dialog enters its modal state as it launches.
-    if (auto* front = frontModalComponent(); front != frontBefore && dynamic_cast<juce::FileChooserDialogBox*> (front) != nullptr)
+    if (auto* front = juce::Component::getCurrentlyModalComponent(); front != frontBefore && dynamic_cast<juce::FileChooserDialogBox*> (front) != nullptr)
         found->frameworkWindow = front;
 
    #if JUCE_WINDOWS
@@ -187,12 +178,11 @@ void VelmoraPresetFileDialogs::closeWindowsOpenedByDialogs()
     // Whatever stands above one of the framework's dialogs on the modal stack
     // was opened from it, or from what it opened: the dialog is modal to
     // every other window of the module.
-    auto& modal = *juce::ModalComponentManager::getInstance();
     std::vector<juce::Component::SafePointer<juce::AlertWindow>> above, openedFromOurs;
 
-    for (int i = 0; i < modal.getNumModalComponents(); ++i)
+    for (int i = 0; i < juce::Component::getNumCurrentlyModalComponents(); ++i)
     {
-        auto* component = modal.getModalComponent (i);
+        auto* component = juce::Component::getCurrentlyModalComponent (i);
         const auto isOurs = std::any_of (openDialogs.begin(), openDialogs.end(), [component] (const auto& dialog)
                                          { return dialog.frameworkWindow == component; });
         if (isOurs)

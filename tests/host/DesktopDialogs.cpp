@@ -41,18 +41,6 @@ namespace velmora::host
         }
     }
 
-    DesktopDialogsHidden::DesktopDialogsHidden()
-        : oldPath (currentPath()), emptyFolder (makeTemporaryFolder ("no-desktop-dialogs"))
-    {
-        ::setenv ("PATH", emptyFolder.getFullPathName().toRawUTF8(), 1);
-    }
-
-    DesktopDialogsHidden::~DesktopDialogsHidden()
-    {
-        ::setenv ("PATH", oldPath.c_str(), 1);
-        emptyFolder.deleteRecursively();
-    }
-
     FakeDesktopDialog::FakeDesktopDialog (const juce::File& f, const juce::String& name, const std::string& pathForItsCommands)
         : folder (f), programName (name)
     {
@@ -111,7 +99,7 @@ namespace velmora::host
         : oldPath (currentPath()), folder (makeTemporaryFolder ("fake-desktop"))
     {
         if (const auto* old = std::getenv (sessionVariable))
-            oldSession = std::make_unique<std::string> (old);
+            oldSession = old;
 
         for (const auto& name : programNames)
             standIns.push_back (std::make_unique<FakeDesktopDialog> (folder, name, oldPath));
@@ -132,7 +120,7 @@ namespace velmora::host
     FakeDesktop::~FakeDesktop()
     {
         ::setenv ("PATH", oldPath.c_str(), 1);
-        if (oldSession != nullptr)
+        if (oldSession.has_value())
             ::setenv (sessionVariable, oldSession->c_str(), 1);
         else
             ::unsetenv (sessionVariable);

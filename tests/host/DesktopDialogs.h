@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,18 +16,6 @@
 #if JUCE_LINUX
 namespace velmora::host
 {
-    // The framework's own dialog, as on a machine with neither program.
-    class DesktopDialogsHidden
-    {
-    public:
-        DesktopDialogsHidden();
-        ~DesktopDialogsHidden();
-
-    private:
-        std::string oldPath;
-        juce::File emptyFolder;
-    };
-
     // A stand-in for zenity or kdialog: it says which process it is and how
     // it was started, then waits, as the real one does, until it is given
     // an answer to print (the chosen file, as the real program prints it) or
@@ -74,11 +63,21 @@ namespace velmora::host
 
     private:
         std::string oldPath;
-        std::unique_ptr<std::string> oldSession;
+        std::optional<std::string> oldSession;
         juce::File folder;
         std::vector<std::unique_ptr<FakeDesktopDialog>> standIns;
 
         JUCE_DECLARE_NON_COPYABLE (FakeDesktop)
+    };
+
+    // The framework's own dialog, as on a machine with neither program.
+    class DesktopDialogsHidden
+    {
+    public:
+        DesktopDialogsHidden() : desktop ({}, FakeDesktop::Session::other) {}
+
+    private:
+        FakeDesktop desktop;
     };
 }
 #elif JUCE_WINDOWS

@@ -22,14 +22,9 @@ namespace velmora::host
         return std::unique_ptr<MachineDesktop> (new MachineDesktop (programs, session));
     }
 
-    MachineDesktop::MachineDesktop (const juce::StringArray& names, FakeDesktop::Session s)
-        : programNames (names), session (s)
+    MachineDesktop::MachineDesktop (const juce::StringArray& programNames, FakeDesktop::Session session)
+        : desktop (std::make_unique<FakeDesktop> (programNames, session, FakeDesktop::Path::standInsFirst))
     {
-    }
-
-    void MachineDesktop::SetUp()
-    {
-        desktop = std::make_unique<FakeDesktop> (programNames, session, FakeDesktop::Path::standInsFirst);
     }
 
     void MachineDesktop::TearDown()

@@ -17,14 +17,11 @@ namespace velmora::host
         // Nothing when the arguments ask for no dialog programs.
         static std::unique_ptr<MachineDesktop> fromArguments (int argc, char** argv);
 
-        void SetUp() override;
         void TearDown() override;
 
     private:
         MachineDesktop (const juce::StringArray& programNames, FakeDesktop::Session session);
 
-        juce::StringArray programNames;
-        FakeDesktop::Session session;
         std::unique_ptr<FakeDesktop> desktop;
     };
 }
